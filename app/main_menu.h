@@ -1,0 +1,4 @@
+// Run parameters, parameter report, menu loop and run dialogs.
+#pragma once
+
+void MainMenu();

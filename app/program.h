@@ -1,0 +1,4 @@
+// The program's entry: start stamp, MD.out banner, the two dialogs, finish block.
+#pragma once
+
+int RunProgram(int argc, char** argv);

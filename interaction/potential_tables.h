@@ -1,0 +1,17 @@
+// Tabulated Lennard-Jones potential V(r) = 4 [(s/r)^12 - (s/r)^6] and force
+// factor G(r) = F(r) / r on 500 intervals from r_min = 0.6 sigma to the
+// cut-off r_max = 0.5, each row a quadratic about the interval centre.
+// Reduced units: lengths in supercell edges, energies in epsilon.
+#pragma once
+
+#include "state/simulation_state.h"
+
+// Sets r_max, r_min, Delta_r, PotentialTable and TailCorrection.
+void BuildPotentialTable();
+
+// Sets Delta_r again and ForceTable; runs after BuildPotentialTable.
+void BuildForceTable();
+
+// The tabulated value at distance r. Callers check the row first (see
+// LocateTableBin); a row outside the table returns 0.
+double InterpolateTable(const InteractionTable& table, double r);

@@ -1,0 +1,33 @@
+// Console dialog with free-form (list-directed) answers.
+//
+// Every read starts on a new line, skips blank lines, takes one value ended by
+// a blank, tab, comma or the line end, and discards the rest of that line.
+// An answer that is not a valid value of the asked type, or the end of input,
+// ends the program with a message naming what was expected (exit status 2).
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// Writes one console line (the text, then a line end).
+void WriteLine(std::string_view line);
+
+// A 32-bit integer: optional sign and digits only.
+int ReadInteger(std::string_view what);
+
+// A finite double: 1, 1., .5, -2.5, 2.12e22, 2.12E+22, 1.0D-3.
+double ReadReal(std::string_view what);
+
+// A text cut or blank-filled to `width` characters, case kept.
+std::string ReadText(std::size_t width, std::string_view what);
+
+// Points the dialog at other streams (tests); the defaults are std::cin and std::cout.
+void SetConsoleStreams(std::istream& input, std::ostream& output);
+void ResetConsoleStreams();
+
+// Parsers behind the reads, for a single value already cut from its line.
+// They return false when the text is not a valid value of the type.
+bool ParseInteger(std::string_view text, int& value);
+bool ParseReal(std::string_view text, double& value);

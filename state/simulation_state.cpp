@@ -1,0 +1,5 @@
+#include "state/simulation_state.h"
+
+SimulationState State{};
+
+void ResetSimulationState() { State = SimulationState{}; }

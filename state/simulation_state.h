@@ -1,0 +1,94 @@
+// The one global record of all data that more than one routine shares.
+//
+// Positions and velocities are scaled coordinates (fractions of the box edge
+// vectors); lengths are in supercell edges, energies in epsilon, masses in
+// particle masses, times in TimeUnit. Atom numbers run from 1 in the physics;
+// atom i lives at index i - 1 of the per-atom arrays. Matrices are indexed
+// [row][column] from 0. The record is zero-filled at program start.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+inline constexpr int MaxAtoms = 200;
+// Grid intervals of the interaction tables and of the g(r) histogram.
+inline constexpr int NumGridIntervals = 500;
+
+using Vec3 = std::array<double, 3>;
+using Matrix3 = std::array<Vec3, 3>;
+// Three interpolation coefficients per row; row 0 serves distances beyond the grid.
+using InteractionTable = std::array<Vec3, NumGridIntervals + 1>;
+using AtomArray = std::array<Vec3, MaxAtoms>;
+
+struct SimulationState {
+  // System definition.
+  int NumCellsPerEdge = 0;
+  std::string PlacementMethod;  // 4 characters as typed, blank-filled
+  double Density = 0.0;         // cm^-3 as typed, then Angstrom^-3
+  double AtomsPerCell = 0.0;
+  int NumAtoms = 0;
+  double SupercellEdge = 0.0;   // Angstrom; also the length unit
+  double Sigma = 0.0;           // Angstrom as typed, then reduced
+  double Epsilon = 0.0;         // Kelvin
+  double ParticleMass = 0.0;    // atomic mass units
+  double LatticeConstant = 0.0; // reduced
+
+  // Unit system (SI).
+  double EnergyUnit = 0.0;
+  double LengthUnit = 0.0;
+  double MassUnit = 0.0;
+  double TimeUnit = 0.0;
+  double PressureUnit = 0.0;
+
+  // Run settings.
+  double TimeStep = 0.0;
+  double Temperature = 0.0;  // Kelvin
+  int MeasureInterval = 0;
+  int NumMeasurements = 0;
+  double TargetPressure = 0.0;  // reduced
+
+  // Run results.
+  double MeanKineticEnergy = 0.0;
+  int NumGrSamples = 0;
+  int NumSkSamples = 0;
+
+  // Per-atom arrays.
+  AtomArray Position{};
+  AtomArray Velocity{};
+  AtomArray Acceleration{};
+  AtomArray AccelerationOld{};
+
+  // Box.
+  Matrix3 BoxMatrix{};
+  Matrix3 BoxVelocity{};
+  Matrix3 BoxAcceleration{};
+  Matrix3 BoxAccelerationOld{};
+  Matrix3 BoxMatrixInverse{};
+  Matrix3 MetricCoupling{};
+  Matrix3 PressureTensor{};
+  double BoxMass = 0.0;
+
+  // Interaction tables.
+  double r_min = 0.0;
+  double Delta_r = 0.0;
+  double r_max = 0.0;
+  double TailCorrection = 0.0;
+  InteractionTable PotentialTable{};
+  InteractionTable ForceTable{};
+
+  // Reciprocal space: one entry per shell or per k-point.
+  int NumKShells = 0;
+  int NumKPoints = 0;
+  std::vector<double> KShellMagnitude;
+  std::vector<int> KShellSize;
+  std::vector<std::array<Vec3, 4>> KPointImage;  // up to four sign images per k-point
+  std::vector<int> KPointImageCount;
+  std::vector<double> SkPerShell;
+};
+
+extern SimulationState State;
+
+// Puts every field back to its program-start value (tests run many systems
+// in one process).
+void ResetSimulationState();
