@@ -1,0 +1,4 @@
+// Placeholder until this module is built.
+#include "analysis/xmol.h"
+
+void WriteXmolFrame() {}

@@ -1,0 +1,6 @@
+// Placeholder until this module is built.
+#include "dynamics/box.h"
+
+void ResetBox() {}
+void InvertBox() {}
+void ComputeMetricCoupling() {}

@@ -1,0 +1,4 @@
+// Placeholder until this module is built.
+#include "dynamics/constant_volume.h"
+
+void RunConstantVolume(double&, bool, bool, bool, bool) {}
