@@ -1,0 +1,56 @@
+#include "app/report_file.h"
+
+#include "app/run_clock.h"
+#include "io/files.h"
+#include "io/format.h"
+
+namespace {
+
+const std::string ReportFile = "MD.out";
+const std::string Blanks27(27, ' ');
+const std::string TimeLegend = Blanks27 + "hh:mm   ss.mms";
+
+enum : std::size_t { Year, Month, Day, UtcOffset, Hour, Minute, Second, Millisecond };
+
+std::string DateLine(std::string_view label, const ClockReading& reading) {
+  std::string month_name(12, ' ');
+  MonthName(reading[Month], month_name);
+  return std::string(label) + month_name + " " + FormatInteger(reading[Day], 2) + ", " +
+         FormatInteger(reading[Year], 4) + "\n";
+}
+
+std::string TimeLine(const ClockReading& reading) {
+  return Blanks27 + FormatInteger(reading[Hour], 2) + ":" + FormatInteger(reading[Minute], 2) + "   " +
+         FormatInteger(reading[Second], 2) + "." + FormatInteger(reading[Millisecond], 3) + "\n";
+}
+
+}  // namespace
+
+ClockStamp StampOf(const ClockReading& reading) {
+  return {reading[Day], reading[Hour], reading[Minute], reading[Second], reading[Millisecond]};
+}
+
+double TotalRunTime(const ClockStamp& start, const ClockStamp& end) {
+  return 86400.0 * (end.Day - start.Day) + 3600.0 * (end.Hour - start.Hour) + 60.0 * (end.Minute - start.Minute) +
+         static_cast<double>(end.Second - start.Second) + 0.001 * (end.Millisecond - start.Millisecond);
+}
+
+std::string ReportStartText(const ClockReading& reading) {
+  return "Molecular Dynamics Program  \n"
+         "    (Argon Lattice)         \n"
+         "      Quarnelstad           \n"
+         "    November 10, 1998       \n" +
+         std::string(28, ' ') + "\n" + DateLine(" MD Started: ", reading) + TimeLegend + "\n" + TimeLine(reading) +
+         Blanks27 + "\n";
+}
+
+std::string ReportFinishText(const ClockReading& reading, double total_run_time) {
+  return Blanks27 + "\n" + DateLine(" MD Finished: ", reading) + TimeLegend + "\n" + TimeLine(reading) + Blanks27 +
+         "\n" + " Total Run Time :  " + FormatFixed(total_run_time, 12, 3) + " seconds\n";
+}
+
+void WriteReportStart(const ClockReading& reading) { WriteTextFile(ReportFile, ReportStartText(reading)); }
+
+void WriteReportFinish(const ClockReading& reading, double total_run_time) {
+  AppendToFile(ReportFile, ReportFinishText(reading, total_run_time));
+}

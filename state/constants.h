@@ -1,0 +1,18 @@
+// Numerical constants of the model, each kept exactly as the program has
+// always used it. Several are truncated forms of well-known values; the
+// results (tables, tail correction, random deviates) depend on these exact
+// digits, so they must not be replaced by more precise values.
+#pragma once
+
+// 8 pi to ten significant digits; the Lennard-Jones tail-correction prefactor.
+inline constexpr double EightPiTruncated = 25.132741232;
+
+// 2 pi to ten significant digits; the angle factor of the Box-Muller pairs.
+inline constexpr double TwoPiTruncated = 6.283185307;
+
+// Physical constants of the unit system, exactly as the dialog uses them.
+inline constexpr double BoltzmannConstant = 1.3806686228128e-23;  // J/K
+inline constexpr double AtomicMassUnit = 1.66053e-27;             // kg
+inline constexpr double Angstrom = 1e-10;                         // m
+// cm^-3 to Angstrom^-3: the reciprocal of 10^24 as held in single precision.
+inline constexpr double DensityPerCubicCentimetre = 9.999999861515724e-25;
