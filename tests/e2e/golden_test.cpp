@@ -1,0 +1,53 @@
+// Reference runs: the program on a scripted input must leave the same
+// console output, exit status and files, byte for byte. MD.out is left out
+// of the references (its clock lines differ); its layout is checked here.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "e2e/program_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path GoldenRoot = fs::path(ARGONMD_SOURCE_DIR) / "tests" / "e2e" / "golden";
+
+void ExpectReportLayout(const std::string& report) {
+  const std::regex layout(
+      "Molecular Dynamics Program  \n    \\(Argon Lattice\\)         \n      Quarnelstad           \n"
+      "    November 10, 1998       \n {28}\n"
+      " MD Started: [A-Z][a-z]+ +[ 0-9]{2}, [0-9]{4}\n {27}hh:mm   ss\\.mms\n {27}[ 0-9]{2}:[ 0-9]{2}   [ 0-9]{2}\\.[ 0-9]{3}\n {27}\n"
+      " {27}\n MD Finished: [A-Z][a-z]+ +[ 0-9]{2}, [0-9]{4}\n {27}hh:mm   ss\\.mms\n {27}[ 0-9]{2}:[ 0-9]{2}   [ 0-9]{2}\\.[ 0-9]{3}\n {27}\n"
+      " Total Run Time :  [ 0-9]{7}\\.[0-9]{3} seconds\n");
+  EXPECT_TRUE(std::regex_match(report, layout)) << report;
+}
+
+class GoldenRun : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenRun, ReproducesConsoleAndFilesByteForByte) {
+  const fs::path golden = GoldenRoot / GetParam();
+  ScratchDirectory work;
+  const ProgramResult result = RunProgramIn(work.path(), ReadWholeFile(golden / "input"));
+
+  EXPECT_EQ(std::to_string(result.ExitStatus) + "\n", ReadWholeFile(golden / "status"));
+  EXPECT_EQ(result.Stdout, ReadWholeFile(golden / "stdout"));
+  EXPECT_EQ(result.Stderr, "");
+  for (const auto& entry : fs::directory_iterator(golden)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "input" || name == "status" || name == "stdout") continue;
+    ASSERT_TRUE(fs::exists(work.path() / name)) << name << " was not written";
+    EXPECT_TRUE(ReadWholeFile(work.path() / name) == ReadWholeFile(entry.path())) << name << " differs";
+  }
+  ExpectReportLayout(ReadWholeFile(work.path() / "MD.out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceRuns, GoldenRun, testing::Values("argon-md-constv-yyy", "vtest-ftest"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+}  // namespace
