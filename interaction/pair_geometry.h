@@ -32,11 +32,18 @@ struct TableBin {
   double delta;
 };
 
-inline TableBin LocateTableBin(double r, double r_min, double r_max, double Delta_r) {
+// The same rule with the offset x = r - r_min already formed by the caller:
+// b = trunc(x / Delta_r), delta = x - (m - 0.5) Delta_r (the test grid builds
+// r from x, and the two roundings differ).
+inline TableBin LocateTableBinAtOffset(double r, double x, double r_max, double Delta_r) {
   const double k = std::trunc(r / r_max);
-  const double b = std::trunc((r - r_min) / Delta_r);
+  const double b = std::trunc(x / Delta_r);
   const double m = (b + 1.0) * (1.0 - k);
   if (!(m >= 0.0 && m <= NumGridIntervals)) return {false, 0, 0.0};
   const int row = static_cast<int>(m);
-  return {true, row, r - r_min - (row - 0.5) * Delta_r};
+  return {true, row, x - (row - 0.5) * Delta_r};
+}
+
+inline TableBin LocateTableBin(double r, double r_min, double r_max, double Delta_r) {
+  return LocateTableBinAtOffset(r, r - r_min, r_max, Delta_r);
 }

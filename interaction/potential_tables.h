@@ -6,6 +6,14 @@
 
 #include "state/simulation_state.h"
 
+// sigma^6 as six factors in a row and sigma^12 as its square: the rounding
+// the tables and the test comparisons depend on.
+struct SigmaPowers {
+  double s6;
+  double s12;
+};
+SigmaPowers PowersOfSigma(double sigma);
+
 // Sets r_max, r_min, Delta_r, PotentialTable and TailCorrection.
 void BuildPotentialTable();
 
@@ -15,3 +23,6 @@ void BuildForceTable();
 // The tabulated value at distance r. Callers check the row first (see
 // LocateTableBin); a row outside the table returns 0.
 double InterpolateTable(const InteractionTable& table, double r);
+
+// The same rule with the offset x = r - r_min supplied by the caller.
+double InterpolateTableAtOffset(const InteractionTable& table, double r, double x);

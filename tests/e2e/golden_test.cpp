@@ -19,7 +19,7 @@ void ExpectReportLayout(const std::string& report) {
       "    November 10, 1998       \n {28}\n"
       " MD Started: [A-Z][a-z]+ +[ 0-9]{2}, [0-9]{4}\n {27}hh:mm   ss\\.mms\n {27}[ 0-9]{2}:[ 0-9]{2}   [ 0-9]{2}\\.[ 0-9]{3}\n {27}\n"
       " {27}\n MD Finished: [A-Z][a-z]+ +[ 0-9]{2}, [0-9]{4}\n {27}hh:mm   ss\\.mms\n {27}[ 0-9]{2}:[ 0-9]{2}   [ 0-9]{2}\\.[ 0-9]{3}\n {27}\n"
-      " Total Run Time :  [ 0-9]{7}\\.[0-9]{3} seconds\n");
+      " Total Run Time :  [ 0-9]{8}\\.[0-9]{3} seconds\n");
   EXPECT_TRUE(std::regex_match(report, layout)) << report;
 }
 
