@@ -1,13 +1,16 @@
+// Console dialog: line output and free-form answers.
+//
+// An answer is the first value of the next non-blank line; the rest of that
+// line is dropped, so "3 FCC" answers one question only. The numeric parsers
+// accept exactly the forms a user of the dialog types and nothing that would
+// make a number the program cannot compute with (no NaN, no infinity).
 #include "io/console.h"
 
-#include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <optional>
 
 #include "io/fatal.h"
 
@@ -16,8 +19,11 @@ namespace {
 std::istream* console_input = &std::cin;
 std::ostream* console_output = &std::cout;
 
-bool IsDelimiter(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
+// A carriage return counts as a blank so that CRLF line ends read like LF.
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsDelimiter(char c) { return IsBlank(c) || c == ','; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSign(char c) { return c == '+' || c == '-'; }
 
 // A shown answer is kept short and printable, so that a line of binary
 // garbage or 100 000 characters still gives a readable message.
@@ -48,26 +54,28 @@ std::string Shown(std::string_view token) {
   FailWithMessage(message, ExitInputOutput);
 }
 
-// The next answer: the first value of the next non-blank line.
+// The next answer: the first value of the next non-blank line. A line that
+// opens with a comma gives an empty value.
 std::string ReadToken(std::string_view what) {
-  console_output->flush();
+  console_output->flush();  // the prompt is on screen before we wait
   std::string line;
-  while (true) {
-    if (!std::getline(*console_input, line)) FailOnInputEnd(what);
+  while (std::getline(*console_input, line)) {
     std::size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;
-    if (start == line.size()) continue;  // blank line
+    if (start == line.size()) continue;
     std::size_t end = start;
     while (end < line.size() && !IsDelimiter(line[end])) ++end;
     return line.substr(start, end - start);
   }
+  FailOnInputEnd(what);
 }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
+// Moves `text` past a run of digits; returns how many there were.
+std::size_t SkipDigits(std::string_view& text) {
+  std::size_t count = 0;
+  while (count < text.size() && IsDigit(text[count])) ++count;
+  text.remove_prefix(count);
+  return count;
 }
 
 }  // namespace
@@ -82,51 +90,54 @@ void ResetConsoleStreams() {
   console_output = &std::cout;
 }
 
-void WriteLine(std::string_view line) {
-  *console_output << line << '\n';
-}
+void WriteLine(std::string_view line) { *console_output << line << '\n'; }
 
 bool ParseInteger(std::string_view text, int& value) {
   bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
+  if (!text.empty() && IsSign(text.front())) {
+    negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (!AllDigits(text)) return false;
+  if (text.empty()) return false;
+  // Accumulated in 64 bits and stopped once past the 32-bit range, so that
+  // any number of digits is refused without overflow.
   std::int64_t magnitude = 0;
   for (const char c : text) {
+    if (!IsDigit(c)) return false;
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > std::int64_t{1} << 32) return false;
   }
   const std::int64_t signed_value = negative ? -magnitude : magnitude;
-  if (signed_value < std::numeric_limits<int>::min() || signed_value > std::numeric_limits<int>::max())
-    return false;
+  if (signed_value < std::numeric_limits<int>::min() || signed_value > std::numeric_limits<int>::max()) return false;
   value = static_cast<int>(signed_value);
   return true;
 }
 
 bool ParseReal(std::string_view text, double& value) {
-  // Grammar: [sign] (digits [. [digits]] | . digits) [(e|E|d|D) [sign] digits]
-  std::string normal;
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) normal += text[i++];
-  std::size_t mantissa_digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') { normal += text[i++]; ++mantissa_digits; }
-  if (i < text.size() && text[i] == '.') {
-    normal += text[i++];
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') { normal += text[i++]; ++mantissa_digits; }
+  // [sign] (digits [. [digits]] | . digits) [(e|E|d|D) [sign] digits],
+  // rewritten with an 'e' exponent for the C library to convert.
+  const std::string_view whole = text;
+  if (!text.empty() && IsSign(text.front())) text.remove_prefix(1);
+  std::size_t mantissa_digits = SkipDigits(text);
+  if (!text.empty() && text.front() == '.') {
+    text.remove_prefix(1);
+    mantissa_digits += SkipDigits(text);
   }
   if (mantissa_digits == 0) return false;
-  if (i < text.size()) {
-    const char e = text[i];
-    if (e != 'e' && e != 'E' && e != 'd' && e != 'D') return false;
+  std::string normal(whole.substr(0, whole.size() - text.size()));
+  if (!text.empty()) {
+    const char letter = text.front();
+    if (letter != 'e' && letter != 'E' && letter != 'd' && letter != 'D') return false;
+    text.remove_prefix(1);
+    const std::string_view exponent = text;
+    if (!text.empty() && IsSign(text.front())) text.remove_prefix(1);
+    if (SkipDigits(text) == 0 || !text.empty()) return false;
     normal += 'e';
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) normal += text[i++];
-    if (!AllDigits(text.substr(i))) return false;
-    normal += text.substr(i);
+    normal += exponent;
   }
-  errno = 0;
+  // strtod in the C locale (the program never changes it). A value beyond
+  // the double range is refused; one below it reads as zero, as the classic
+  // reader does.
   char* end = nullptr;
   const double parsed = std::strtod(normal.c_str(), &end);
   if (end != normal.c_str() + normal.size() || !std::isfinite(parsed)) return false;

@@ -1,9 +1,10 @@
-// Console dialog with free-form (list-directed) answers.
+// Console dialog with free-form answers.
 //
 // Every read starts on a new line, skips blank lines, takes one value ended by
-// a blank, tab, comma or the line end, and discards the rest of that line.
-// An answer that is not a valid value of the asked type, or the end of input,
-// ends the program with a message naming what was expected (exit status 2).
+// a blank, tab, comma or the line end (LF or CRLF), and discards the rest of
+// that line. An answer that is not a valid value of the asked type, or the end
+// of input, ends the program with a message on standard error naming what was
+// expected (`what`) and what was read (exit status 2).
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,8 @@ void WriteLine(std::string_view line);
 // A 32-bit integer: optional sign and digits only.
 int ReadInteger(std::string_view what);
 
-// A finite double: 1, 1., .5, -2.5, 2.12e22, 2.12E+22, 1.0D-3.
+// A finite double: 1, 1., .5, -2.5, 2.12e22, 2.12E+22, 1.0D-3, 1d3. A value
+// too large for a double is refused; one too small for it reads as zero.
 double ReadReal(std::string_view what);
 
 // A text cut or blank-filled to `width` characters, case kept.

@@ -1,3 +1,5 @@
+// Fatal ends: the message goes to standard error after the console output
+// so far, then the process exits with the given status.
 #include "io/fatal.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 // How the program ends when it cannot go on. Every fatal end flushes the
-// console, prints its reason and exits with a nonzero status.
+// console, prints its reason and exits with a nonzero status. Nothing else
+// runs after it: no finish block, no further output.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Whole-file writes: open, write, close in one call. Every step is checked,
+// the final flush and close included, because a full disk shows only there.
 #include "io/files.h"
 
 #include <cerrno>
@@ -8,23 +10,22 @@
 
 namespace {
 
-// Writes with the C library so that a full disk or a closed descriptor is
-// seen at fwrite or at fclose, with errno telling why.
+// Closes the file, keeping the first failure's errno, and ends the program
+// naming the file.
+[[noreturn]] void FailAfterOpen(std::FILE* file, const char* action, const std::string& path) {
+  const int error_number = errno;
+  std::fclose(file);
+  FailOnFile(action, path, error_number);
+}
+
+// The C library reports why through errno at every step.
 void WriteWhole(const std::string& path, std::string_view content, const char* mode) {
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), mode);
   if (file == nullptr) FailOnFile("open", path, errno);
-  if (!content.empty() && std::fwrite(content.data(), 1, content.size(), file) != content.size()) {
-    const int error_number = errno;
-    std::fclose(file);
-    FailOnFile("write", path, error_number);
-  }
-  errno = 0;
-  if (std::fflush(file) != 0) {
-    const int error_number = errno;
-    std::fclose(file);
-    FailOnFile("write", path, error_number);
-  }
+  if (!content.empty() && std::fwrite(content.data(), 1, content.size(), file) != content.size())
+    FailAfterOpen(file, "write", path);
+  if (std::fflush(file) != 0) FailAfterOpen(file, "write", path);
   if (std::fclose(file) != 0) FailOnFile("close", path, errno);
 }
 
