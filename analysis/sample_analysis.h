@@ -1,10 +1,26 @@
-// Mean, error of the mean and correlation time of sampled series.
+// Mean, error of the mean and correlation time (in sampling intervals) of
+// the sampled g(r) bins and S(k) shells, from the sample files g_r and S_k
+// into the tables OUTPUT_g_r (r in Angstrom) and OUTPUT_S_k (k in inverse
+// Angstrom). AnalyzeGr needs the grid of BuildPotentialTable, AnalyzeSk the
+// shells of SetupKShells.
 #pragma once
 
 #include <span>
 
-// sample_count: in, the rows to allocate; out, the records actually read.
+// sample_count: in, the number of samples the latest run took; out, the
+// number of records actually read when the file held fewer (at least one).
+// With no sample file, a count of 0 or no record to read, one console line
+// says so and nothing changes. values_per_record: 500 for g(r), NumKShells
+// for S(k).
 void AnalyzeGr(int& sample_count, int values_per_record);
 void AnalyzeSk(int& sample_count, int values_per_record);
 
-void SampleStatistics(std::span<const double> series, double& mean, double& error, double& corr_time);
+struct SeriesStatistics {
+  double mean;
+  double error;      // of the mean, corrected for the correlation between samples
+  double corr_time;  // 2 (rho(0) + ... + rho(t)) + 1, t before the first rho <= 0
+};
+
+// The statistics of x_1 ... x_n (n >= 1): a constant series gives error 0
+// and corr_time n, a single sample error 0 and corr_time 1.
+SeriesStatistics SampleStatistics(std::span<const double> series);

@@ -1,4 +1,37 @@
-// Placeholder until this module is built.
+// One XMOL frame, built whole and appended in one write so that the file
+// holds complete frames only.
 #include "analysis/xmol.h"
 
-void WriteXmolFrame() {}
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "io/files.h"
+#include "io/format.h"
+#include "state/simulation_state.h"
+
+namespace {
+
+// Corners of the unit cube: origin, the three edges, the three face
+// diagonals, the body diagonal.
+constexpr std::array<Vec3, 8> BoxCorners{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}};
+
+// "label x y z" for the scaled vector s: L (H s), row by row of H.
+void AppendAtomLine(std::string& frame, std::string_view label, const Vec3& s) {
+  const Matrix3& h = State.BoxMatrix;
+  frame += label;
+  for (int a = 0; a < 3; ++a) {
+    if (a > 0) frame += ' ';
+    frame += FormatFixed(State.SupercellEdge * (h[a][0] * s[0] + h[a][1] * s[1] + h[a][2] * s[2]), 12, 8);
+  }
+  frame += '\n';
+}
+
+}  // namespace
+
+void WriteXmolFrame() {
+  std::string frame = " " + FormatInteger(static_cast<long long>(State.NumAtoms) + 8, 5) + "\nXMOL DATA\n";
+  for (const Vec3& corner : BoxCorners) AppendAtomLine(frame, "O ", corner);
+  for (int i = 0; i < State.NumAtoms; ++i) AppendAtomLine(frame, "C ", State.Position[static_cast<std::size_t>(i)]);
+  AppendToFile("MD.xmol", frame);
+}

@@ -1,0 +1,94 @@
+#include "io/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "io/fatal.h"
+#include "scratch_directory.h"
+
+namespace {
+
+using RecordFile = ScratchDirectoryTest;
+
+std::string Marker(std::uint32_t bytes) {
+  std::string text;
+  for (int b = 0; b < 4; ++b) text.push_back(static_cast<char>((bytes >> (8 * b)) & 0xFFu));
+  return text;
+}
+
+TEST_F(RecordFile, FramesEachRecordWithLittleEndianLengths) {
+  AppendRecord("f", std::vector<double>{1.0, -2.5});
+  AppendRecord("f", std::vector<double>{108.0});
+  // 1.0 = 0x3FF0000000000000, -2.5 = 0xC004000000000000, 108.0 = 0x405B000000000000.
+  const std::string expected = Marker(16) + std::string("\0\0\0\0\0\0\xF0\x3F", 8) +
+                               std::string("\0\0\0\0\0\0\x04\xC0", 8) + Marker(16) + Marker(8) +
+                               std::string("\0\0\0\0\0\0\x5B\x40", 8) + Marker(8);
+  EXPECT_EQ(ReadWholeFile("f"), expected);
+}
+
+TEST_F(RecordFile, ReadsBackRecordsInOrder) {
+  for (int r = 0; r < 3; ++r) AppendRecord("f", std::vector<double>{r + 0.25, -r * 1e300, 1.0 / 3.0});
+  std::vector<double> rows(9, -1.0);
+  ASSERT_EQ(ReadRecords("f", 3, rows), 3);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(rows[3 * r], r + 0.25);
+    EXPECT_EQ(rows[3 * r + 1], -r * 1e300);
+    EXPECT_EQ(rows[3 * r + 2], 1.0 / 3.0);
+  }
+}
+
+// Each case: the file and the rows offered; the reader must stop at the
+// first record that does not fit and leave the rest of the rows zero.
+struct BadFileCase {
+  const char* name;
+  std::string bytes;
+  std::size_t rows;
+  int expected_records;
+};
+
+class RecordFileBadInput : public RecordFile, public ::testing::WithParamInterface<BadFileCase> {};
+
+std::string Record(double a, double b) {
+  std::string payload;
+  for (double v : {a, b}) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    for (int i = 0; i < 8; ++i) payload.push_back(static_cast<char>((bits >> (8 * i)) & 0xFFu));
+  }
+  return Marker(16) + payload + Marker(16);
+}
+
+TEST_P(RecordFileBadInput, StopsAtFirstRecordThatDoesNotFit) {
+  const BadFileCase& c = GetParam();
+  WriteWholeFile("f", c.bytes);
+  std::vector<double> rows(2 * c.rows, 0.0);
+  ASSERT_EQ(ReadRecords("f", 2, rows), c.expected_records);
+  for (int r = 0; r < c.expected_records; ++r) {
+    EXPECT_EQ(rows[2 * r], r + 1.0);
+    EXPECT_EQ(rows[2 * r + 1], -(r + 1.0));
+  }
+  for (std::size_t v = 2 * c.expected_records; v < rows.size(); ++v) EXPECT_EQ(rows[v], 0.0) << "value " << v;
+}
+
+const std::string TwoRecords = Record(1, -1) + Record(2, -2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordFileBadInput,
+    ::testing::Values(BadFileCase{"Empty", "", 3, 0},
+                      BadFileCase{"MoreRecordsThanRows", TwoRecords + Record(3, -3), 2, 2},
+                      BadFileCase{"FewerRecordsThanRows", TwoRecords, 5, 2},
+                      BadFileCase{"TruncatedLastRecord", TwoRecords + Record(3, -3).substr(0, 15), 4, 2},
+                      BadFileCase{"TruncatedTrailingMarker", TwoRecords + Record(3, -3).substr(0, 22), 4, 2},
+                      BadFileCase{"ForeignLengthMarker", TwoRecords + Marker(24) + std::string(24, '\0') + Marker(24), 4, 2},
+                      BadFileCase{"MismatchedTrailingMarker", Record(1, -1) + Record(2, -2).substr(0, 20) + Marker(17), 4, 1},
+                      BadFileCase{"StrayBytesAfterRecords", TwoRecords + "xy", 4, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordFile, MissingFileEndsProgramNamingIt) {
+  std::vector<double> rows(2);
+  EXPECT_EXIT(ReadRecords("no_such_file", 2, rows), ::testing::ExitedWithCode(ExitInputOutput), "no_such_file");
+}
+
+}  // namespace

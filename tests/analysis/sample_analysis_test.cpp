@@ -1,0 +1,173 @@
+#include "analysis/sample_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/k_shells.h"
+#include "io/files.h"
+#include "io/format.h"
+#include "io/record_file.h"
+#include "scratch_directory.h"
+
+namespace {
+
+constexpr int GrValues = NumGridIntervals;
+
+// A 108-atom system with its grid and shells; records whose value v of
+// sample i is Value(i, v).
+class SampleAnalysis : public ScratchDirectoryTest {
+ protected:
+  void SetUp() override {
+    ScratchDirectoryTest::SetUp();
+    State.NumAtoms = 108;
+    State.SupercellEdge = 17.2;
+    State.r_max = 0.5;
+    State.r_min = 0.12;
+    State.Delta_r = (State.r_max - State.r_min) / NumGridIntervals;
+    SetupKShells();
+  }
+
+  static double Value(int sample, int v) { return std::sin(0.7 * sample + 0.01 * v) + 0.001 * v; }
+
+  static void WriteSamples(const char* file, int samples, int values) {
+    for (int i = 0; i < samples; ++i) {
+      std::vector<double> record(static_cast<std::size_t>(values));
+      for (int v = 0; v < values; ++v) record[static_cast<std::size_t>(v)] = Value(i, v);
+      AppendRecord(file, record);
+    }
+  }
+
+  // The table line expected for value v over samples 0 ... n - 1.
+  static std::string ExpectedLine(double position, int n, int v) {
+    std::vector<double> series;
+    for (int i = 0; i < n; ++i) series.push_back(Value(i, v));
+    const SeriesStatistics s = SampleStatistics(series);
+    return FormatFixed(position, 12, 6) + " " + FormatFixed(s.mean, 12, 6) + " " + FormatFixed(s.error, 12, 6) +
+           " " + FormatFixed(s.corr_time, 12, 6);
+  }
+
+  static double BinCentre(int bin) { return (State.r_min + (bin - 0.5) * State.Delta_r) * State.SupercellEdge; }
+};
+
+TEST_F(SampleAnalysis, GrTableHasOneLinePerBin) {
+  WriteSamples("g_r", 12, GrValues);
+  int count = 12;
+  AnalyzeGr(count, GrValues);
+  EXPECT_EQ(count, 12);
+  const std::vector<std::string> lines = SplitLines(ReadWholeFile("OUTPUT_g_r"));
+  ASSERT_EQ(lines.size(), 1u + GrValues);
+  EXPECT_EQ(lines[0], "      r        g_r         Error      Corr_Time   ");
+  EXPECT_EQ(lines[1], ExpectedLine(BinCentre(1), 12, 0));
+  EXPECT_EQ(lines[GrValues], ExpectedLine(BinCentre(GrValues), 12, GrValues - 1));
+  EXPECT_TRUE(ConsoleLines().empty());
+}
+
+TEST_F(SampleAnalysis, SkTableLeavesOutTheShellOfZeroWaveVector) {
+  const int shells = State.NumKShells;
+  WriteSamples("S_k", 5, shells);
+  int count = 5;
+  AnalyzeSk(count, shells);
+  const std::vector<std::string> lines = SplitLines(ReadWholeFile("OUTPUT_S_k"));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(shells));
+  EXPECT_EQ(lines[0], "k(Angstroms)     S_k         Error      Corr_Time   ");
+  EXPECT_EQ(lines[1], ExpectedLine(State.KShellMagnitude[1] / State.SupercellEdge, 5, 1));
+  EXPECT_EQ(lines.back(), ExpectedLine(State.KShellMagnitude.back() / State.SupercellEdge, 5, shells - 1));
+}
+
+TEST_F(SampleAnalysis, ReadsNoMoreRecordsThanTheCount) {
+  WriteSamples("g_r", 9, GrValues);
+  int count = 4;
+  AnalyzeGr(count, GrValues);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(SplitLines(ReadWholeFile("OUTPUT_g_r"))[7], ExpectedLine(BinCentre(7), 4, 6));
+  EXPECT_TRUE(ConsoleLines().empty());
+}
+
+// Files that hold fewer whole records than the count: the whole ones are
+// analysed, the count is lowered, and one line says so.
+struct ShortFileCase {
+  const char* name;
+  std::string tail;  // what follows three whole records
+};
+
+class SampleAnalysisShortFile : public SampleAnalysis, public ::testing::WithParamInterface<ShortFileCase> {};
+
+TEST_P(SampleAnalysisShortFile, AnalysesTheWholeRecordsAndSaysHowMany) {
+  WriteSamples("g_r", 3, GrValues);
+  WriteWholeFile("g_r", ReadWholeFile("g_r") + GetParam().tail);
+  int count = 10;
+  AnalyzeGr(count, GrValues);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(SplitLines(ReadWholeFile("OUTPUT_g_r"))[2], ExpectedLine(BinCentre(2), 3, 1));
+  const std::vector<std::string> console = ConsoleLines();
+  ASSERT_EQ(console.size(), 1u);
+  EXPECT_NE(console[0].find("3 of the 10"), std::string::npos) << console[0];
+}
+
+std::string GrRecordBytes() {
+  std::string marker("\xA0\x0F\0\0", 4);  // 4000 bytes
+  return marker + std::string(4000, '\0') + marker;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisShortFile,
+                         ::testing::Values(ShortFileCase{"EndOfFile", ""},
+                                           ShortFileCase{"TruncatedLastRecord", GrRecordBytes().substr(0, 2000)},
+                                           ShortFileCase{"WrongLengthMarker", std::string("\xA8\x0F\0\0", 4) +
+                                                                                  std::string(4008, '\0') +
+                                                                                  std::string("\xA8\x0F\0\0", 4) +
+                                                                                  GrRecordBytes()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Nothing to analyse: one line, the count kept, an earlier table kept.
+struct NoSamplesCase {
+  const char* name;
+  bool file_exists;
+  int records;
+  int count;
+};
+
+class SampleAnalysisNoSamples : public SampleAnalysis, public ::testing::WithParamInterface<NoSamplesCase> {};
+
+TEST_P(SampleAnalysisNoSamples, SaysSoAndChangesNothing) {
+  const NoSamplesCase& c = GetParam();
+  if (c.file_exists) {
+    WriteWholeFile("g_r", "");
+    WriteWholeFile("S_k", "");
+    WriteSamples("g_r", c.records, GrValues);
+    WriteSamples("S_k", c.records, State.NumKShells);
+  }
+  WriteWholeFile("OUTPUT_g_r", "earlier table\n");
+  WriteWholeFile("OUTPUT_S_k", "earlier table\n");
+  int gr_count = c.count;
+  int sk_count = c.count;
+  AnalyzeGr(gr_count, GrValues);
+  AnalyzeSk(sk_count, State.NumKShells);
+  EXPECT_EQ(gr_count, c.count);
+  EXPECT_EQ(sk_count, c.count);
+  EXPECT_EQ(ReadWholeFile("OUTPUT_g_r"), "earlier table\n");
+  EXPECT_EQ(ReadWholeFile("OUTPUT_S_k"), "earlier table\n");
+  const std::vector<std::string> console = ConsoleLines();
+  ASSERT_EQ(console.size(), 2u);
+  EXPECT_NE(console[0].find("no g(r) samples"), std::string::npos) << console[0];
+  EXPECT_NE(console[0].find("MD"), std::string::npos) << console[0];
+  EXPECT_NE(console[1].find("no S(k) samples"), std::string::npos) << console[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisNoSamples,
+                         ::testing::Values(NoSamplesCase{"NoSampleFile", false, 0, 10},
+                                           NoSamplesCase{"CountZero", true, 4, 0},
+                                           NoSamplesCase{"EmptyFile", true, 0, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SampleAnalysis, RecordsOfAnotherShellCountAreNotSamples) {
+  WriteSamples("S_k", 3, State.NumKShells + 1);
+  int count = 3;
+  AnalyzeSk(count, State.NumKShells);
+  EXPECT_FALSE(FileExists("OUTPUT_S_k"));
+  ASSERT_EQ(ConsoleLines().size(), 1u);
+}
+
+}  // namespace

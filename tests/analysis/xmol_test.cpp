@@ -1,0 +1,88 @@
+#include "analysis/xmol.h"
+
+#include <gtest/gtest.h>
+
+#include "crystals.h"
+#include "io/format.h"
+#include "scratch_directory.h"
+
+namespace {
+
+class XmolFrame : public ScratchDirectoryTest {
+ protected:
+  void SetUp() override {
+    ScratchDirectoryTest::SetUp();
+    State.NumAtoms = 1;
+    State.SupercellEdge = 10.0;
+    State.BoxMatrix = UnitBox;
+    State.Position[0] = {0.5, 0.5, 0.5};
+  }
+};
+
+TEST_F(XmolFrame, ListsTheBoxCornersThenTheAtoms) {
+  WriteXmolFrame();
+  const std::string o = "  0.00000000";
+  const std::string t = " 10.00000000";
+  const std::vector<std::string> expected{
+      "     9",
+      "XMOL DATA",
+      "O " + o + " " + o + " " + o,
+      "O " + t + " " + o + " " + o,
+      "O " + o + " " + t + " " + o,
+      "O " + o + " " + o + " " + t,
+      "O " + t + " " + t + " " + o,
+      "O " + t + " " + o + " " + t,
+      "O " + o + " " + t + " " + t,
+      "O " + t + " " + t + " " + t,
+      "C   5.00000000   5.00000000   5.00000000",
+  };
+  EXPECT_EQ(SplitLines(ReadWholeFile("MD.xmol")), expected);
+  EXPECT_EQ(ReadWholeFile("MD.xmol").back(), '\n');
+}
+
+TEST_F(XmolFrame, CoordinatesFollowTheDeformedBox) {
+  State.BoxMatrix = DeformedBox;
+  State.Position[0] = {0.25, 0.5, 0.75};
+  WriteXmolFrame();
+  const std::vector<std::string> lines = SplitLines(ReadWholeFile("MD.xmol"));
+  const Matrix3& h = DeformedBox;
+  // Corner (1, 1, 1): the sum of the three edge vectors, row by row.
+  std::string body = "O ";
+  std::string atom = "C ";
+  for (int a = 0; a < 3; ++a) {
+    if (a > 0) {
+      body += ' ';
+      atom += ' ';
+    }
+    body += FormatFixed(10.0 * (h[a][0] * 1.0 + h[a][1] * 1.0 + h[a][2] * 1.0), 12, 8);
+    atom += FormatFixed(10.0 * (h[a][0] * 0.25 + h[a][1] * 0.5 + h[a][2] * 0.75), 12, 8);
+  }
+  EXPECT_EQ(lines[9], body);
+  EXPECT_EQ(lines[10], atom);
+}
+
+TEST_F(XmolFrame, FramesFollowOneAnother) {
+  PlaceCrystal(FaceCentredBasis, 3);
+  State.SupercellEdge = 17.2;
+  WriteXmolFrame();
+  State.Position[107] = {0.9, 0.9, 0.9};
+  WriteXmolFrame();
+  const std::vector<std::string> lines = SplitLines(ReadWholeFile("MD.xmol"));
+  ASSERT_EQ(lines.size(), 2u * 118);
+  EXPECT_EQ(lines[0], "   116");
+  EXPECT_EQ(lines[118], "   116");
+  EXPECT_EQ(lines[119], "XMOL DATA");
+  EXPECT_NE(lines[117], lines[235]);
+  EXPECT_EQ(lines[235], "C  15.48000000  15.48000000  15.48000000");
+}
+
+TEST_F(XmolFrame, CoordinatesTooWideForTheFieldPrintAsAsterisks) {
+  State.SupercellEdge = 2000.0;
+  State.Position[0] = {0.25, -0.06, 0.0};
+  WriteXmolFrame();
+  const std::vector<std::string> lines = SplitLines(ReadWholeFile("MD.xmol"));
+  EXPECT_EQ(lines[3], "O ************   0.00000000   0.00000000");
+  EXPECT_EQ(lines[10], "C 500.00000000 ************   0.00000000");
+}
+
+}  // namespace
