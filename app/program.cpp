@@ -11,6 +11,7 @@
 #include "app/report_file.h"
 #include "app/system_dialog.h"
 #include "io/clock.h"
+#include "io/console.h"
 #include "io/fatal.h"
 #include "model/random.h"
 
@@ -69,6 +70,6 @@ int RunProgram(int argc, char** argv) {
   MainMenu();
   const ClockReading end = ReadClock();
   WriteReportFinish(end, TotalRunTime(StampOf(start), StampOf(end)));
-  std::cout.flush();
+  FlushConsole();
   return 0;
 }

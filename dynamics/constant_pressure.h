@@ -1,5 +1,11 @@
-// Velocity-Verlet run with the box matrix as a dynamical variable.
+// Velocity-Verlet run with the box matrix as a dynamical variable of mass
+// BoxMass, driven by PressureTensor - TargetPressure (all nine elements free).
 #pragma once
 
+// One time step: atom positions, box, its inverse and metric coupling,
+// forces, atom velocities, box velocity (dt = TimeStep).
+void ConstantPressureStep(double dt);
+
+// As RunConstantVolume, with the box advanced in every time step.
 void RunConstantPressure(double& mean_kinetic_energy, bool skip_sampling, bool calc_gr, bool calc_sk,
                          bool print_positions);

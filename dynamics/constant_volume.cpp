@@ -1,4 +1,18 @@
-// Placeholder until this module is built.
+// Constant-volume run: velocity Verlet for the atoms in the unit cube that
+// the set-up makes and no step changes.
 #include "dynamics/constant_volume.h"
 
-void RunConstantVolume(double&, bool, bool, bool, bool) {}
+#include "dynamics/verlet.h"
+#include "interaction/forces.h"
+
+void ConstantVolumeStep(double dt) {
+  const double dt2 = dt * dt;
+  AdvancePositions(dt, dt2);  // drift with the current accelerations, then wrap
+  ComputeForces();            // accelerations of the new positions
+  AdvanceVelocities(dt);      // kick with the mean of old and new accelerations
+}
+
+void RunConstantVolume(double& mean_kinetic_energy, bool skip_sampling, bool calc_gr, bool calc_sk,
+                       bool print_positions) {
+  RunDynamics(ConstantVolumeStep, mean_kinetic_energy, skip_sampling, calc_gr, calc_sk, print_positions);
+}

@@ -1,7 +1,12 @@
-// Velocity-Verlet run in the fixed unit box.
+// Velocity-Verlet run in the fixed unit box (constant N, V, E).
 #pragma once
 
-// NumMeasurements times MeasureInterval steps, a measurement after each
-// interval; sets MeanKineticEnergy (N times the mean kinetic energy per atom).
+// One time step: positions, forces, velocities (dt = TimeStep).
+void ConstantVolumeStep(double dt);
+
+// NumMeasurements times MeasureInterval time steps, a measurement after
+// each interval (samples only if skip_sampling is false and the flag is
+// set). Sets MeanKineticEnergy (N times the mean kinetic energy per atom,
+// 0 without measurements), in the state and in mean_kinetic_energy.
 void RunConstantVolume(double& mean_kinetic_energy, bool skip_sampling, bool calc_gr, bool calc_sk,
                        bool print_positions);

@@ -6,6 +6,9 @@
 // make a number the program cannot compute with (no NaN, no infinity).
 #include "io/console.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -57,7 +60,7 @@ std::string Shown(std::string_view token) {
 // The next answer: the first value of the next non-blank line. A line that
 // opens with a comma gives an empty value.
 std::string ReadToken(std::string_view what) {
-  console_output->flush();  // the prompt is on screen before we wait
+  FlushConsole();  // the prompt is on screen before we wait
   std::string line;
   while (std::getline(*console_input, line)) {
     std::size_t start = 0;
@@ -88,6 +91,21 @@ void SetConsoleStreams(std::istream& input, std::ostream& output) {
 void ResetConsoleStreams() {
   console_input = &std::cin;
   console_output = &std::cout;
+}
+
+void FlushConsole() {
+  errno = 0;
+  console_output->flush();
+  if (!*console_output) {
+    const int error_number = errno;
+    console_output->clear();
+    std::string message = "cannot write the console output (standard output)";
+    if (error_number != 0) {
+      message += ": ";
+      message += std::strerror(error_number);
+    }
+    FailWithMessage(message, ExitInputOutput);
+  }
 }
 
 void WriteLine(std::string_view line) { *console_output << line << '\n'; }

@@ -15,6 +15,11 @@
 // Writes one console line (the text, then a line end).
 void WriteLine(std::string_view line);
 
+// Pushes the console output out; output that cannot be written (a full disk
+// under a redirected standard output) ends the program like a file that
+// cannot be written (exit status 2).
+void FlushConsole();
+
 // A 32-bit integer: optional sign and digits only.
 int ReadInteger(std::string_view what);
 

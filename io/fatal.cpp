@@ -8,7 +8,10 @@
 #include <iostream>
 #include <string>
 
+#include "io/progress.h"
+
 void StopProgram(int status) {
+  EndProgress();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -16,6 +19,7 @@ void StopProgram(int status) {
 }
 
 void FailWithMessage(std::string_view message, int status) {
+  EndProgress();
   std::cout.flush();
   std::cerr << "argonmd: " << message << '\n';
   StopProgram(status);

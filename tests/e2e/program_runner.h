@@ -3,16 +3,55 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct ProgramResult {
   int ExitStatus = -1;  // exit status, or -1 when ended by a signal
   int Signal = 0;       // the signal that ended it, 0 when it exited
   bool TimedOut = false;
+  bool Killed = false;  // ended on purpose by RunOptions::KillWhenFile
+  long MaxResidentKilobytes = 0;
   std::string Stdout;
   std::string Stderr;
 };
+
+// Part of the input held back until the console shows `WaitFor` for the
+// `Occurrences`-th time; then `Before` runs (to change the working directory
+// behind the program's back) and `Text` is sent.
+struct InputStep {
+  std::string WaitFor;
+  int Occurrences = 1;
+  std::function<void()> Before;
+  std::string Text;
+};
+
+struct RunOptions {
+  std::chrono::milliseconds TimeLimit = std::chrono::seconds(120);
+  std::string Binary = ARGONMD_BINARY;
+  std::vector<InputStep> Steps;  // sent after the input; standard input closes after the last
+  // SIGKILL as soon as this file (relative to the working directory) has
+  // reached KillAtSize bytes; empty for none.
+  std::filesystem::path KillWhenFile;
+  std::uintmax_t KillAtSize = 0;
+  // Largest file the program may write (RLIMIT_FSIZE, writes beyond fail as
+  // on a full disk); 0 for no limit.
+  std::uintmax_t FileSizeLimit = 0;
+  // Command-line arguments after the program name; none by default.
+  std::vector<std::string> Arguments;
+  // Standard output goes to this file (say, /dev/full) instead of Stdout.
+  std::filesystem::path StdoutFile;
+  // Run the program as this user and group (the test must be root); -1 to
+  // keep the test's own.
+  int User = -1;
+};
+
+// Runs the program with `input` on standard input inside `directory`.
+ProgramResult RunProgram(const std::filesystem::path& directory, const std::string& input,
+                         const RunOptions& options);
 
 // Runs `binary` with `input` on standard input inside `directory`.
 ProgramResult RunProgramIn(const std::filesystem::path& directory, const std::string& input,
@@ -33,4 +72,6 @@ class ScratchDirectory {
 };
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+// How often `what` (not empty) appears in `text`, without overlaps.
+std::size_t Occurrences(const std::string& text, const std::string& what);
 void WriteWholeFile(const std::filesystem::path& path, const std::string& content);

@@ -1,0 +1,118 @@
+// Velocity-Verlet run loop shared by both ensembles. The order of every
+// operation below is part of the results: the dynamics is chaotic, and a
+// rerun must give the same trajectory bit for bit.
+#include "dynamics/verlet.h"
+
+#include <cstdint>
+
+#include "analysis/pair_distribution.h"
+#include "analysis/structure_factor.h"
+#include "analysis/xmol.h"
+#include "dynamics/box.h"
+#include "dynamics/kinetic_energy.h"
+#include "dynamics/measurement_hooks.h"
+#include "dynamics/measurement_log.h"
+#include "dynamics/run_progress.h"
+#include "interaction/forces.h"
+#include "io/fatal.h"
+#include "io/files.h"
+#include "io/format.h"
+#include "io/progress.h"
+#include "state/periodic.h"
+#include "state/simulation_state.h"
+
+namespace {
+
+// The inertia of the box in every run.
+constexpr double RunBoxMass = 20.0;
+
+[[noreturn]] void StopOnBrokenWrap(int atom, int component, double coordinate) {
+  const char* const names[3] = {"x", "y", "z"};
+  FailWithMessage("atom " + FormatFreeInteger(atom + 1) + " moved half a box edge or more in time step " +
+                      FormatFreeInteger(CurrentStep()) + " (its scaled " + names[component] +
+                      " coordinate is " + FormatFreeReal(coordinate) +
+                      " after the periodic wrap); choose a smaller time step",
+                  ExitRefused);
+}
+
+void SetUpRun() {
+  SetCurrentStep(0);
+  CreateEmptyFile("g_r");
+  CreateEmptyFile("S_k");
+  StartMeasurementLog();
+  State.BoxMass = RunBoxMass;
+  ResetBox();
+  InvertBox();
+  ComputeMetricCoupling();
+  ComputeForces();
+  State.NumGrSamples = 0;
+  State.NumSkSamples = 0;
+}
+
+// Measures the configuration; returns e_k.
+double Measure(int m, bool skip_sampling, bool calc_gr, bool calc_sk, bool print_positions) {
+  const double kinetic_energy = KineticEnergy();
+  double potential_energy = 0.0;
+  double pressure_volume = 0.0;
+  ComputePotentialEnergy(potential_energy, pressure_volume);
+  if (!skip_sampling) {
+    if (calc_gr) {
+      SampleGr();
+      ++State.NumGrSamples;
+    }
+    if (calc_sk) {
+      SampleSk();
+      ++State.NumSkSamples;
+    }
+    if (print_positions) WriteXmolFrame();
+  }
+  OnMeasurement(m, State.NumMeasurements, kinetic_energy, potential_energy, pressure_volume);
+  return kinetic_energy;
+}
+
+}  // namespace
+
+void AdvancePositions(double dt, double dt2) {
+  for (int i = 0; i < State.NumAtoms; ++i) {
+    Vec3& s = State.Position[i];
+    const Vec3& v = State.Velocity[i];
+    const Vec3& a = State.Acceleration[i];
+    for (int c = 0; c < 3; ++c) {
+      const double t = (s[c] + dt * v[c]) + a[c] * dt2 * 0.5;
+      s[c] = WrapCoordinate(t);
+      if (!(s[c] >= 0.0 && s[c] <= 1.0)) StopOnBrokenWrap(i, c, s[c]);
+    }
+  }
+}
+
+void AdvanceVelocities(double dt) {
+  for (int i = 0; i < State.NumAtoms; ++i) {
+    Vec3& v = State.Velocity[i];
+    const Vec3& a = State.Acceleration[i];
+    const Vec3& a_old = State.AccelerationOld[i];
+    for (int c = 0; c < 3; ++c) v[c] = v[c] + (a[c] + a_old[c]) * dt * 0.5;
+  }
+}
+
+void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool skip_sampling, bool calc_gr,
+                 bool calc_sk, bool print_positions) {
+  SetUpRun();
+  BeginProgress(skip_sampling ? "QUENCH run: measurement" : "MD run: measurement", State.NumMeasurements);
+  const int num_measurements = State.NumMeasurements;
+  const int interval = State.MeasureInterval;
+  double kinetic_energy_sum = 0.0;
+  std::int64_t step = 0;
+  for (int m = 1; m <= num_measurements; ++m) {
+    for (int k = 1; k <= interval; ++k) {
+      SetCurrentStep(++step);
+      time_step(State.TimeStep);
+    }
+    const double e_k = Measure(m, skip_sampling, calc_gr, calc_sk, print_positions);
+    kinetic_energy_sum = e_k + kinetic_energy_sum;
+  }
+  EndProgress();
+  // No measurement, no mean: 0 rather than 0 / 0.
+  const double mean = num_measurements > 0 ? State.NumAtoms * (kinetic_energy_sum / num_measurements) : 0.0;
+  State.MeanKineticEnergy = mean;
+  mean_kinetic_energy = mean;
+}

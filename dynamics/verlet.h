@@ -1,0 +1,27 @@
+// The parts that the constant-volume and the constant-pressure runs share:
+// the velocity-Verlet half-steps of the atoms and the run itself (set-up,
+// time steps, measurements, mean kinetic energy). Reduced units, scaled
+// coordinates; every atom has mass 1.
+#pragma once
+
+// Positions: s := wrap((s + dt sdot) + a dt2 0.5) for atoms 1 ... N, with
+// dt2 = dt dt formed once by the caller's step. A wrapped coordinate
+// outside [0, 1] means the atom moved half a box edge or more: the program
+// stops (exit status 1) naming the atom and the step.
+void AdvancePositions(double dt, double dt2);
+
+// Velocities: sdot := sdot + (a + aOld) dt 0.5 for atoms 1 ... N.
+void AdvanceVelocities(double dt);
+
+// One time step of a run, with dt = TimeStep.
+using TimeStepRoutine = void (*)(double dt);
+
+// Empties g_r and S_k, resets the box (unit cube at rest, BoxMass 20),
+// evaluates the forces, then NumMeasurements times: MeasureInterval calls
+// of time_step and one measurement (kinetic and potential energy, the
+// samples asked for unless skip_sampling, OnMeasurement). Sets
+// MeanKineticEnergy, in the state and in mean_kinetic_energy, to N times the
+// mean kinetic energy per atom; with no measurement (NumMeasurements <= 0)
+// it is 0.
+void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool skip_sampling, bool calc_gr,
+                 bool calc_sk, bool print_positions);

@@ -1,0 +1,201 @@
+#include "e2e/file_checks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t MarkerBytes = 4;
+
+std::uint32_t Marker(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t b = 0; b < MarkerBytes; ++b)
+    value |= std::uint32_t{static_cast<unsigned char>(bytes[at + b])} << (8 * b);
+  return value;
+}
+
+// One trajectory line: a label and three fixed-point fields of 12
+// characters (asterisks when a value does not fit).
+bool IsCoordinateLine(const std::string& line, const std::string& label) {
+  static const std::regex field("( *-?[0-9]+\\.[0-9]{8}|\\*{12})");
+  if (line.size() != 40 || line.compare(0, 2, label) != 0 || line[14] != ' ' || line[27] != ' ') return false;
+  for (std::size_t start : {2u, 15u, 28u})
+    if (!std::regex_match(line.substr(start, 12), field)) return false;
+  return true;
+}
+
+// The count line: one blank and an integer right-aligned in 5 characters.
+bool ReadCountLine(const std::string& line, std::size_t& count) {
+  static const std::regex layout(" *[0-9]+");
+  if (line.size() != 6 || line[0] != ' ' || !std::regex_match(line, layout)) return false;
+  count = std::stoul(line);
+  return count >= 8;
+}
+
+}  // namespace
+
+RecordScan ScanRecords(const std::string& bytes) {
+  RecordScan scan;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t left = bytes.size() - at;
+    if (left < MarkerBytes) break;
+    const std::size_t length = Marker(bytes, at);
+    if (scan.WholeRecords == 0 && length % 8 != 0) {
+      scan.Problem = "first record length " + std::to_string(length) + " is no whole number of doubles";
+      break;
+    }
+    if (scan.WholeRecords > 0 && length != scan.PayloadBytes) {
+      scan.Problem = "record " + std::to_string(scan.WholeRecords + 1) + " has length " + std::to_string(length) +
+                     ", the records before " + std::to_string(scan.PayloadBytes);
+      break;
+    }
+    if (left < 2 * MarkerBytes + length) break;
+    if (Marker(bytes, at + MarkerBytes + length) != length) {
+      scan.Problem = "record " + std::to_string(scan.WholeRecords + 1) + " has a different closing marker";
+      break;
+    }
+    scan.PayloadBytes = length;
+    ++scan.WholeRecords;
+    at += 2 * MarkerBytes + length;
+  }
+  scan.Trailing = bytes.size() - at;
+  return scan;
+}
+
+FrameScan ScanXmolFrames(const std::string& text) {
+  FrameScan scan;
+  std::size_t at = 0;
+  std::size_t frame_start = 0;
+  std::size_t line_in_frame = 0;  // 0: count line, 1: title, 2...: coordinates
+  std::size_t count = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;  // an unfinished last line
+    const std::string line = text.substr(at, end - at);
+    bool fits = false;
+    if (line_in_frame == 0) {
+      fits = ReadCountLine(line, count) && (scan.WholeFrames == 0 || count == scan.AtomsPerFrame);
+    } else if (line_in_frame == 1) {
+      fits = line == "XMOL DATA";
+    } else {
+      fits = IsCoordinateLine(line, line_in_frame < 10 ? "O " : "C ");
+    }
+    if (!fits) {
+      scan.Problem = "frame " + std::to_string(scan.WholeFrames + 1) + ", line " + std::to_string(line_in_frame + 1) +
+                     " does not fit: \"" + line.substr(0, 60) + "\"";
+      break;
+    }
+    at = end + 1;
+    if (++line_in_frame == count + 2) {
+      scan.AtomsPerFrame = count;
+      ++scan.WholeFrames;
+      line_in_frame = 0;
+      frame_start = at;
+    }
+  }
+  scan.Trailing = text.size() - frame_start;
+  return scan;
+}
+
+testing::AssertionResult SampleFilesAreWhole(const fs::path& directory, bool allow_partial_end) {
+  for (const char* name : {"g_r", "S_k"}) {
+    if (!fs::is_regular_file(directory / name)) continue;
+    const RecordScan scan = ScanRecords(ReadWholeFile(directory / name));
+    if (!scan.Problem.empty()) return testing::AssertionFailure() << name << ": " << scan.Problem;
+    if (scan.Trailing > 0 && !allow_partial_end)
+      return testing::AssertionFailure() << name << ": " << scan.Trailing << " bytes after " << scan.WholeRecords
+                                         << " whole records";
+    if (std::string(name) == "g_r" && scan.WholeRecords > 0 && scan.PayloadBytes != 4000)
+      return testing::AssertionFailure() << "g_r records hold " << scan.PayloadBytes << " bytes, not 500 doubles";
+  }
+  if (fs::is_regular_file(directory / "MD.xmol")) {
+    const FrameScan scan = ScanXmolFrames(ReadWholeFile(directory / "MD.xmol"));
+    if (!scan.Problem.empty()) return testing::AssertionFailure() << "MD.xmol: " << scan.Problem;
+    if (scan.Trailing > 0 && !allow_partial_end)
+      return testing::AssertionFailure() << "MD.xmol: " << scan.Trailing << " bytes after " << scan.WholeFrames
+                                         << " whole frames";
+  }
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult NoSanitizerReport(const std::string& stderr_text) {
+  for (const char* sign : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error"})
+    if (stderr_text.find(sign) != std::string::npos)
+      return testing::AssertionFailure() << "sanitizer report on standard error:\n" << stderr_text.substr(0, 4000);
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult EndedByItself(const ProgramResult& result) {
+  if (result.TimedOut) return testing::AssertionFailure() << "did not end within its time limit";
+  if (result.Signal != 0) return testing::AssertionFailure() << "ended by signal " << result.Signal;
+  if (result.ExitStatus < 0 || result.ExitStatus > 2)
+    return testing::AssertionFailure() << "exit status " << result.ExitStatus << "; standard error:\n"
+                                       << result.Stderr.substr(0, 4000);
+  return NoSanitizerReport(result.Stderr);
+}
+
+std::string WithoutClockLines(const std::string& report) {
+  std::istringstream lines(report);
+  std::string out;
+  bool clock_follows = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (clock_follows) line = "<time of day>";
+    clock_follows = line.find("hh:mm   ss.mms") != std::string::npos;
+    for (const char* label : {" MD Started: ", " MD Finished: ", " Total Run Time :"})
+      if (line.rfind(label, 0) == 0) line = std::string(label) + "<clock>";
+    out += line + "\n";
+  }
+  return out;
+}
+
+testing::AssertionResult ReportHasStartBlock(const std::string& report) {
+  static const std::regex start(
+      "Molecular Dynamics Program  \n    \\(Argon Lattice\\)         \n      Quarnelstad           \n"
+      "    November 10, 1998       \n {28}\n"
+      " MD Started: [A-Z][a-z]+ +[ 0-9]{2}, [0-9]{4}\n {27}hh:mm   ss\\.mms\n"
+      " {27}[ 0-9]{2}:[ 0-9]{2}   [ 0-9]{2}\\.[ 0-9]{3}\n {27}\n");
+  std::smatch match;
+  if (std::regex_search(report, match, start, std::regex_constants::match_continuous))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "MD.out does not open with its start block:\n" << report.substr(0, 600);
+}
+
+std::string Printable(const std::string& input) {
+  std::string shown;
+  for (std::size_t at = 0; at < input.size();) {
+    std::size_t run = 1;
+    while (at + run < input.size() && input[at + run] == input[at]) ++run;
+    const auto c = static_cast<unsigned char>(input[at]);
+    std::string one;
+    if (c == '\n') one = "\\n";
+    else if (c == '\\') one = "\\\\";
+    else if (c >= 0x20 && c < 0x7f) one = std::string(1, static_cast<char>(c));
+    else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      one = hex;
+    }
+    if (run > 16) {
+      shown += "<" + std::to_string(run) + " x '" + one + "'>";
+      at += run;
+    } else {
+      shown += one;
+      ++at;
+    }
+  }
+  return shown;
+}
+
+std::vector<std::string> FilesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}

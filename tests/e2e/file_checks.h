@@ -1,0 +1,72 @@
+// Checks shared by the reliability tests: the structure of the sample files
+// and the trajectory, sanitizer reports, and the scripts of a standard run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "e2e/program_runner.h"
+
+// The worked argon crystal (108 atoms) and its run parameters.
+inline const std::string ArgonSystem = "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n";
+inline const std::string ArgonStart = ArgonSystem + "0.001\n120\n";
+
+// The files a run may leave in its working directory.
+inline const char* const ProgramFiles[] = {"MD.out",  "MD.sca",     "MD.thermo",  "g_r",        "S_k",     "MD.xmol",
+                                           "OUTPUT_g_r", "OUTPUT_S_k", "ProgramV_r", "ExactV_r", "ProgramF_r",
+                                           "ExactF_r"};
+
+// Bytes of one g(r) record: two 4-byte markers around 500 doubles.
+inline constexpr std::size_t GrRecordBytes = 4 + 500 * 8 + 4;
+
+// A sample file cut into records: 4-byte little-endian length, payload, the
+// same length again. Scanning stops at the first bytes that are no whole
+// record; what is left from there is `Trailing`.
+struct RecordScan {
+  std::size_t WholeRecords = 0;
+  std::size_t PayloadBytes = 0;  // of the first record; every whole record has it
+  std::size_t Trailing = 0;      // bytes after the last whole record
+  std::string Problem;           // why scanning stopped early, empty at the end
+};
+RecordScan ScanRecords(const std::string& bytes);
+
+// A trajectory cut into XMOL frames: count line, "XMOL DATA", count lines of
+// a label and three 12-character fields.
+struct FrameScan {
+  std::size_t WholeFrames = 0;
+  std::size_t AtomsPerFrame = 0;  // the count line's value, markers included
+  std::size_t Trailing = 0;       // bytes after the last whole frame
+  std::string Problem;
+};
+FrameScan ScanXmolFrames(const std::string& text);
+
+// The sample files and trajectory in `directory`, if there, hold only whole
+// records and frames; `allow_partial_end` lets each end with one cut-off
+// record or frame (an interrupted write).
+testing::AssertionResult SampleFilesAreWhole(const std::filesystem::path& directory, bool allow_partial_end = false);
+
+// Standard error holds no report of the address, leak or undefined-behaviour
+// checkers.
+testing::AssertionResult NoSanitizerReport(const std::string& stderr_text);
+
+// The program ended by itself: no signal, no time-out, status 0, 1 or 2, and
+// no sanitizer report.
+testing::AssertionResult EndedByItself(const ProgramResult& result);
+
+// MD.out with its clock lines (dates, times, total run time) blanked, so that
+// two runs can be compared.
+std::string WithoutClockLines(const std::string& report);
+
+// The start block of MD.out, up to and including its clock lines.
+testing::AssertionResult ReportHasStartBlock(const std::string& report);
+
+// The input made readable for a failure message: bytes outside printable
+// ASCII as \xNN, line ends as \n, and long runs of one byte shortened to
+// <count x 'c'>, so a case can be rebuilt from the message.
+std::string Printable(const std::string& input);
+
+// Names of the regular files in a directory, sorted.
+std::vector<std::string> FilesIn(const std::filesystem::path& directory);

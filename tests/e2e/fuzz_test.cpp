@@ -1,0 +1,421 @@
+// The dialog under hostile input: generated answer sequences for the whole
+// dialog (valid answers, near misses, random and NUL bytes, very long lines,
+// input that stops anywhere) must each end the program by itself with status
+// 0, 1 or 2, without a signal or a sanitizer report, leaving whole records.
+//
+// The cases come from a fixed list of seeds, so every run of the test runs
+// the same inputs. A failing case names its seed and shows its input; set
+// ARGONMD_FUZZ_SEEDS=7,19 to run only those seeds again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "e2e/file_checks.h"
+#include "e2e/program_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t SeedCount = 320;
+// Generous: a case takes well under a second, but CI may run the sanitizer
+// build on a loaded machine.
+constexpr std::chrono::seconds CaseTimeLimit(60);
+
+// splitmix64: the same numbers on every platform and library, unlike the
+// distributions of <random>.
+class Generator {
+ public:
+  explicit Generator(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+  bool Percent(std::size_t p) { return Below(100) < p; }
+  template <typename T, std::size_t N>
+  const T& Pick(const T (&choices)[N]) {
+    return choices[Below(N)];
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+enum class Slot { Integer, Count, Real, Text };
+
+// Answers that look almost right.
+const std::string NearMisses[] = {"fcc", "FCCX", "y", "YES", "3.0", "1e400", "-0", "+", ".", "1d", "1e", "e5",
+                                  "-", "0x10", "inf", "nan", "NaN", "1,5", "2147483648", "-2147483649",
+                                  "99999999999999999999", "1e-400", "-1e308", "1.7976931348623157e309", "3 4",
+                                  "12abc", "1.5.2", "--1", "+-1", "1e+", "D5", "1D", ",", "\t", "3\r", "\"3\""};
+
+// Readable values far from sensible ones, for numeric answers only.
+const std::string ExtremeIntegers[] = {"0", "-1", "-3", "-2147483648", "2147483647", "200", "201"};
+const std::string ExtremeCounts[] = {"0", "-1", "-2147483648"};
+const std::string ExtremeReals[] = {"0", "-0", "-1", "1e300", "-1e300", "1e-300", "4.9e-324", "1.7976931348623157e308"};
+
+// A line of random bytes without digits or line ends: digits could form a
+// huge measurement count, which would only make the run legitimately long.
+std::string RandomBytes(Generator& random) {
+  std::string bytes(1 + random.Below(80), ' ');
+  for (char& c : bytes) {
+    do c = static_cast<char>(1 + random.Below(255));
+    while (c == '\n' || (c >= '0' && c <= '9'));
+  }
+  return bytes;
+}
+
+std::string WithNul(Generator& random) {
+  static const std::string choices[] = {std::string("3\0", 2), std::string("\0", 1), std::string("\0\0\0\0\0\0\0\0", 8),
+                                        std::string("FCC\0", 4), std::string("\0MD", 3), std::string("Y\0", 2)};
+  return random.Pick(choices);
+}
+
+std::string LongLine(Generator& random) {
+  static const char fill[] = {'9', 'A', ' ', '-', 'Y', '.'};
+  return std::string(100000, random.Pick(fill));
+}
+
+std::string Hostile(Generator& random, Slot slot) {
+  const std::size_t roll = random.Below(100);
+  if (roll < 40) return random.Pick(NearMisses);
+  if (roll < 55) return RandomBytes(random);
+  if (roll < 65) return WithNul(random);
+  if (roll < 70) return LongLine(random);
+  if (roll < 78) return random.Percent(50) ? "" : "   ";
+  switch (slot) {
+    case Slot::Integer: return random.Pick(ExtremeIntegers);
+    case Slot::Count: return random.Pick(ExtremeCounts);
+    case Slot::Real: return random.Pick(ExtremeReals);
+    case Slot::Text: return RandomBytes(random);
+  }
+  return "";
+}
+
+// Builds one answer sequence for the whole dialog. Each answer is valid or,
+// with the case's hostility in percent, replaced by a hostile one. Valid runs
+// are kept small (steps and samples capped) so that a case stays short.
+class ScriptWriter {
+ public:
+  explicit ScriptWriter(std::uint64_t seed) : random_(seed) {
+    static const std::size_t hostilities[] = {0, 0, 0, 1, 3, 8, 20, 50};
+    hostility_ = random_.Pick(hostilities);
+  }
+
+  std::string Write() {
+    WriteSystem();
+    WriteRunParameters();
+    const std::size_t actions = random_.Percent(90) ? 1 + random_.Below(5) : 0;
+    for (std::size_t a = 0; a < actions; ++a) WriteMenuAction();
+    if (random_.Percent(85)) Answer("EXIT", Slot::Text);
+    if (random_.Percent(8)) script_.resize(random_.Below(script_.size() + 1));  // input ends anywhere
+    return script_;
+  }
+
+ private:
+  void Answer(const std::string& valid, Slot slot) {
+    script_ += random_.Percent(hostility_) ? Hostile(random_, slot) : valid;
+    static const std::string endings[] = {"\n", "\n", "\n", "\n", "\r\n", " extra words\n", ",7\n", "\t\n"};
+    script_ += random_.Pick(endings);
+  }
+
+  void WriteSystem() {
+    static const std::string shapes[] = {"FCC", "FCC", "FCC", "BCC", "SC"};
+    const std::string shape = random_.Pick(shapes);
+    const std::size_t most_cells = shape == "FCC" ? 3 : shape == "BCC" ? 4 : 5;
+    Answer(std::to_string(1 + random_.Below(most_cells)), Slot::Integer);
+    Answer(shape, Slot::Text);
+    static const std::string densities[] = {"2.12e22", "2.12E22", "2.12d22", "2.12D+22", "21.2e21", "2.0e22", "2.5e22"};
+    Answer(random_.Pick(densities), Slot::Real);
+    static const std::string sigmas[] = {"3.405", "3.405e0", "3.4", "+3.405"};
+    Answer(random_.Pick(sigmas), Slot::Real);
+    static const std::string epsilons[] = {"119.8", "120", "119.8d0"};
+    Answer(random_.Pick(epsilons), Slot::Real);
+    static const std::string masses[] = {"39.948", "40", "39.948e0"};
+    Answer(random_.Pick(masses), Slot::Real);
+  }
+
+  // Mostly sensible, sometimes far off: tiny, zero, negative and huge time
+  // steps and temperatures make runs that must stop themselves.
+  void WriteRunParameters() {
+    static const std::string steps[] = {"0.001", "0.002", "1e-3", "0.0005", "0.005"};
+    static const std::string odd_steps[] = {"1e-300", "0", "-0.001", "1e300", "10", "0.1"};
+    Answer(random_.Percent(15) ? random_.Pick(odd_steps) : random_.Pick(steps), Slot::Real);
+    static const std::string temperatures[] = {"120", "100.0", "0", "50"};
+    static const std::string odd_temperatures[] = {"1e-300", "1e300", "1e5"};
+    Answer(random_.Percent(10) ? random_.Pick(odd_temperatures) : random_.Pick(temperatures), Slot::Real);
+  }
+
+  void WriteMenuAction() {
+    const std::size_t roll = random_.Below(100);
+    if (roll < 45) return WriteRun(random_.Percent(50) ? "MD" : "MD    trailing");
+    if (roll < 58) return WriteRun(random_.Percent(80) ? "QUENCH" : "QUENCHED");
+    static const std::string others[] = {"g_r", "S_k", "V_TEST", "F_TEST", "V_TESTS", "md", "exit", "Exit",
+                                         "MDX", "EXITX", "G_R", "s_k", "QUENC", "CONSTV"};
+    Answer(random_.Pick(others), Slot::Text);
+  }
+
+  void WriteRun(const std::string& keyword) {
+    const bool quench = keyword.rfind("QUENCH", 0) == 0;
+    Answer(keyword, Slot::Text);
+    static const std::string ensembles[] = {"CONSTV", "CONSTV", "CONSTP", "CONSTP", "CONSTVX", "constv", "CONST"};
+    const std::string ensemble = random_.Pick(ensembles);
+    Answer(ensemble, Slot::Text);
+    if (ensemble.rfind("CONSTV", 0) != 0 && ensemble != "CONSTP") return;
+    static const int intervals[] = {1, 1, 2, 3, 5, 10, 0, -1, -7};
+    const int interval = random_.Pick(intervals);
+    const int per_measurement = std::max(interval, 0) + 1;
+    const int most = std::clamp(budget_ / per_measurement, 1, 10);
+    const int count = random_.Percent(8) ? -static_cast<int>(random_.Below(3)) : 1 + static_cast<int>(random_.Below(most));
+    budget_ -= std::max(count, 0) * per_measurement;
+    Answer(std::to_string(interval), Slot::Count);
+    Answer(std::to_string(count), Slot::Count);
+    if (count < 1) return;
+    if (ensemble == "CONSTP") {
+      static const std::string pressures[] = {"1e5", "3.2e5", "3.2E+05", "0", "-1e5", "1e7", "1e9", "1e300",
+                                              "-1e300", "1e-300"};
+      Answer(random_.Pick(pressures), Slot::Real);
+    }
+    if (quench) return;
+    static const std::string answers[] = {"Y", "Y", "Y", "N", "N", "y", "n", "YES", "NO", "Y extra", "N,"};
+    for (int question = 0; question < 3; ++question) Answer(random_.Pick(answers), Slot::Text);
+  }
+
+  Generator random_;
+  std::size_t hostility_ = 0;
+  int budget_ = 300;  // time steps plus measurements over all runs of the case
+  std::string script_;
+};
+
+// A result table: its header, then lines of four 12-character fields.
+testing::AssertionResult TableIsWellFormed(const fs::path& path) {
+  if (!fs::is_regular_file(path)) return testing::AssertionSuccess();
+  static const std::regex line(
+      "(( *-?[0-9]+\\.[0-9]{6}|\\*{12}) ){3}( *-?[0-9]+\\.[0-9]{6}|\\*{12})");
+  std::istringstream lines(ReadWholeFile(path));
+  std::string text;
+  std::getline(lines, text);  // the header
+  for (int number = 2; std::getline(lines, text); ++number)
+    if (!std::regex_match(text, line))
+      return testing::AssertionFailure() << path.filename() << " line " << number << " is \"" << text << "\"";
+  return testing::AssertionSuccess();
+}
+
+// Everything a case must satisfy, whatever its input.
+testing::AssertionResult CheckCase(const ProgramResult& result, const fs::path& work) {
+  if (auto ended = EndedByItself(result); !ended) return ended;
+  if (result.ExitStatus == 0 && !result.Stderr.empty())
+    return testing::AssertionFailure() << "status 0 with standard error:\n" << result.Stderr.substr(0, 2000);
+  if (result.ExitStatus == 2 && result.Stderr.find("argonmd: ") == std::string::npos)
+    return testing::AssertionFailure() << "status 2 without a message on standard error";
+  if (auto whole = SampleFilesAreWhole(work); !whole) return whole;
+  for (const char* table : {"OUTPUT_g_r", "OUTPUT_S_k"})
+    if (auto formed = TableIsWellFormed(work / table); !formed) return formed;
+  if (fs::exists(work / "MD.out")) {
+    const std::string report = ReadWholeFile(work / "MD.out");
+    if (auto start = ReportHasStartBlock(report); !start) return start;
+    const bool finished = report.find(" MD Finished: ") != std::string::npos;
+    if (finished != (result.ExitStatus == 0))
+      return testing::AssertionFailure() << "MD.out " << (finished ? "has" : "lacks") << " its finish block after status "
+                                         << result.ExitStatus;
+  }
+  return testing::AssertionSuccess();
+}
+
+struct CaseOutcome {
+  std::string Name;
+  std::string Input;
+  int ExitStatus = -1;
+  testing::AssertionResult Verdict = testing::AssertionSuccess();
+  bool Sampled = false;  // an MD run took samples
+};
+
+// Whether a sampled MD run was the last run (a quench or a later run empties
+// the sample files).
+bool TookSamples(const ProgramResult& result, const fs::path& work) {
+  return result.Stdout.find("Do you want to print the Atom Positions? ( Y or N )") != std::string::npos &&
+         (ScanRecords(ReadWholeFile(work / "g_r")).WholeRecords > 0 ||
+          ScanRecords(ReadWholeFile(work / "S_k")).WholeRecords > 0 ||
+          ScanXmolFrames(ReadWholeFile(work / "MD.xmol")).WholeFrames > 0);
+}
+
+// Runs every input in its own scratch directory, several at a time.
+std::vector<CaseOutcome> RunCases(std::vector<std::pair<std::string, std::string>> cases) {
+  std::vector<CaseOutcome> outcomes(cases.size());
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t c = next++; c < cases.size(); c = next++) {
+      ScratchDirectory work;
+      const ProgramResult result = RunProgramIn(work.path(), cases[c].second, CaseTimeLimit);
+      outcomes[c] = {cases[c].first, cases[c].second, result.ExitStatus, CheckCase(result, work.path()),
+                     TookSamples(result, work.path())};
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+  std::vector<std::jthread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  pool.clear();  // joins
+  return outcomes;
+}
+
+void ExpectAllPass(const std::vector<CaseOutcome>& outcomes) {
+  for (const CaseOutcome& outcome : outcomes) {
+    SCOPED_TRACE(outcome.Name + ", input \"" + Printable(outcome.Input) + "\"");
+    EXPECT_TRUE(outcome.Verdict);
+  }
+}
+
+std::vector<std::uint64_t> Seeds() {
+  std::vector<std::uint64_t> seeds;
+  if (const char* chosen = std::getenv("ARGONMD_FUZZ_SEEDS")) {
+    std::istringstream list(chosen);
+    for (std::string seed; std::getline(list, seed, ',');) seeds.push_back(std::stoull(seed));
+    return seeds;
+  }
+  for (std::uint64_t seed = 1; seed <= SeedCount; ++seed) seeds.push_back(seed);
+  return seeds;
+}
+
+TEST(DialogFuzzer, GeneratedAnswerSequencesEndCleanly) {
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (const std::uint64_t seed : Seeds()) cases.emplace_back("seed " + std::to_string(seed), ScriptWriter(seed).Write());
+  const std::vector<CaseOutcome> outcomes = RunCases(cases);
+  ExpectAllPass(outcomes);
+
+  // The generator must reach every ending, or the fuzzer tests less than it seems.
+  std::size_t by_status[3] = {0, 0, 0};
+  std::size_t sampled = 0;
+  for (const CaseOutcome& outcome : outcomes) {
+    if (outcome.ExitStatus >= 0 && outcome.ExitStatus <= 2) ++by_status[outcome.ExitStatus];
+    sampled += outcome.Sampled;
+  }
+  RecordProperty("status_0", static_cast<int>(by_status[0]));
+  RecordProperty("status_1", static_cast<int>(by_status[1]));
+  RecordProperty("status_2", static_cast<int>(by_status[2]));
+  RecordProperty("with_samples", static_cast<int>(sampled));
+  if (std::getenv("ARGONMD_FUZZ_SEEDS") == nullptr) {
+    EXPECT_GT(by_status[0], cases.size() / 10) << "too few cases reach EXIT";
+    EXPECT_GT(by_status[1], 0u) << "no case is refused";
+    EXPECT_GT(by_status[2], cases.size() / 10) << "too few input errors";
+    EXPECT_GT(sampled, cases.size() / 10) << "too few cases take samples";
+  }
+}
+
+// One answer sequence that passes every prompt of the program: both
+// ensembles, all three samplings, both analyses, both tests, a quench and a
+// mismatch.
+const std::vector<std::string> FullDialog = {
+    "3", "FCC", "2.12e22", "3.405", "119.8", "39.948", "0.001", "120",
+    "MD", "CONSTP", "2", "3", "3.2e5", "Y", "Y", "Y",
+    "g_r", "S_k", "QUENCH", "CONSTV", "1", "2", "V_TEST", "F_TEST", "HELLO", "MD", "WRONG",
+    "EXIT"};
+
+std::string Joined(std::size_t lines, const std::string& ending = "\n") {
+  std::string text;
+  for (std::size_t l = 0; l < lines; ++l) text += FullDialog[l] + ending;
+  return text;
+}
+
+TEST(DialogFuzzer, InputEndingAtEveryPromptIsAnInputError) {
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (std::size_t lines = 0; lines < FullDialog.size(); ++lines) {
+    cases.emplace_back("ends after " + std::to_string(lines) + " answers", Joined(lines));
+    if (lines > 0) {
+      std::string unterminated = Joined(lines);
+      unterminated.pop_back();  // the last answer without its line end
+      cases.emplace_back("ends after " + std::to_string(lines) + " answers, no final line end", unterminated);
+    }
+  }
+  for (const CaseOutcome& outcome : RunCases(cases)) {
+    SCOPED_TRACE(outcome.Name + ", input \"" + Printable(outcome.Input) + "\"");
+    EXPECT_TRUE(outcome.Verdict);
+    EXPECT_EQ(outcome.ExitStatus, 2);
+  }
+}
+
+TEST(DialogFuzzer, TheFullDialogEndsWithExitEvenWithoutAFinalLineEnd) {
+  std::string input = Joined(FullDialog.size());
+  input.pop_back();
+  const std::vector<CaseOutcome> outcomes =
+      RunCases({{"full dialog", Joined(FullDialog.size())}, {"full dialog, no final line end", input},
+                {"full dialog, CRLF line ends", Joined(FullDialog.size(), "\r\n")}});
+  for (const CaseOutcome& outcome : outcomes) {
+    SCOPED_TRACE(outcome.Name);
+    EXPECT_TRUE(outcome.Verdict);
+    EXPECT_EQ(outcome.ExitStatus, 0);
+  }
+}
+
+// Near misses and extremes at chosen prompts, with the ending each must have.
+struct Directed {
+  const char* Name;
+  std::string Input;
+  int Status;
+};
+
+const std::string Start = ArgonStart;
+const std::string System = ArgonSystem;
+
+const Directed DirectedCases[] = {
+    {"RealForTheCellCount", "3.0\n", 2},
+    {"MinusZeroCells", "-0\n", 1},
+    {"SignAloneForTheCellCount", "+\n", 2},
+    {"HundredThousandNines", std::string(100000, '9') + "\n", 2},
+    {"NulAfterTheShape", "3\n" + std::string("FCC\0", 4) + "\n2.12e22\n", 1},
+    {"DensityBeyondDoubles", "3\nFCC\n1e400\n", 2},
+    {"DotForTheDensity", "3\nFCC\n.\n", 2},
+    {"ExponentWithoutDigits", "3\nFCC\n2.12e22\n1d\n", 2},
+    {"FortranExponents", "3\nFCC\n2.12D22\n3.405d0\n1.198E2\n39.948\n1D-3\n1.2d2\nEXIT\n", 0},
+    {"DensityBelowDoubles", "3\nFCC\n1e-400\n", 1},
+    {"HundredThousandLettersAtTheMenu", Start + std::string(100000, 'A') + "\nEXIT\n", 0},
+    {"NulBytesAtTheMenu", Start + std::string("\0\0\0\0\0\0\0", 7) + "\nEXIT\n", 0},
+    {"HugeTimeStep", System + "1e300\n120\nMD\nCONSTV\n1\n5\nY\nY\nY\nEXIT\n", 1},
+    {"TenTimeUnitsPerStep", System + "10\n120\nMD\nCONSTV\n1\n5\nY\nY\nY\nEXIT\n", 1},
+    {"TinyTimeStep", System + "1e-300\n120\nMD\nCONSTP\n2\n3\n1e5\nY\nY\nY\ng_r\nS_k\nEXIT\n", 0},
+    {"ZeroTimeStep", System + "0\n120\nMD\nCONSTP\n2\n3\n1e5\nY\nY\nY\ng_r\nS_k\nEXIT\n", 0},
+    {"BackwardTimeStep", System + "-0.001\n120\nMD\nCONSTV\n2\n3\nY\nY\nY\ng_r\nS_k\nEXIT\n", 0},
+    {"HugeTemperature", System + "0.001\n1e300\nQUENCH\nCONSTV\n1\n5\nEXIT\n", 1},
+    {"HugePressure", Start + "MD\nCONSTP\n1\n5\n1e300\nY\nY\nY\nEXIT\n", 1},
+    {"HugeTension", Start + "MD\nCONSTP\n1\n5\n-1e300\nY\nY\nY\nEXIT\n", 1},
+    {"LargestDoublePressure", Start + "MD\nCONSTP\n1\n5\n1.7976931348623157e308\nN\nN\nN\nEXIT\n", 1},
+    {"NegativeInterval", Start + "MD\nCONSTV\n-7\n3\nY\nY\nY\ng_r\nS_k\nEXIT\n", 0},
+    {"MostNegativeCount", Start + "MD\nCONSTV\n1\n-2147483648\nEXIT\n", 0},
+    {"CountBeyondIntegers", Start + "MD\nCONSTV\n1\n2147483648\n", 2},
+    {"AnalysesBeforeAnyRun", Start + "g_r\nS_k\nEXIT\n", 0},
+    {"AnalysesAfterAQuench", Start + "QUENCH\nCONSTP\n1\n3\n1e5\ng_r\nS_k\nEXIT\n", 0},
+};
+
+TEST(DialogFuzzer, NearMissesAndExtremesEndAsTheyShould) {
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (const Directed& directed : DirectedCases) cases.emplace_back(directed.Name, directed.Input);
+  const std::vector<CaseOutcome> outcomes = RunCases(cases);
+  for (std::size_t c = 0; c < outcomes.size(); ++c) {
+    SCOPED_TRACE(outcomes[c].Name + ", input \"" + Printable(outcomes[c].Input) + "\"");
+    EXPECT_TRUE(outcomes[c].Verdict);
+    EXPECT_EQ(outcomes[c].ExitStatus, DirectedCases[c].Status);
+  }
+}
+
+// A schedule of 2^31 - 1 measurements 2^31 - 1 steps apart runs for ages; in
+// its first seconds nothing may overflow (the sanitizer build would say so).
+TEST(DialogFuzzer, HugeScheduleStartsWithoutOverflow) {
+  ScratchDirectory work;
+  RunOptions options;
+  options.TimeLimit = std::chrono::seconds(3);
+  const ProgramResult result =
+      RunProgram(work.path(), Start + "MD\nCONSTP\n2147483647\n2147483647\n1e5\nY\nY\nY\nEXIT\n", options);
+  EXPECT_TRUE(result.TimedOut) << "status " << result.ExitStatus << "\n" << result.Stderr;
+  EXPECT_TRUE(NoSanitizerReport(result.Stderr));
+}
+
+}  // namespace
