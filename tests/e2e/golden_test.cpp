@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path GoldenRoot = fs::path(ARGONMD_SOURCE_DIR) / "tests" / "e2e" / "golden";
+const fs::path GoldenRoot = fs::path(ARGONMD_GOLDEN_DIR);
 
 void ExpectReportLayout(const std::string& report) {
   const std::regex layout(
