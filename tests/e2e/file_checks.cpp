@@ -114,6 +114,22 @@ testing::AssertionResult SampleFilesAreWhole(const fs::path& directory, bool all
     if (std::string(name) == "g_r" && scan.WholeRecords > 0 && scan.PayloadBytes != 4000)
       return testing::AssertionFailure() << "g_r records hold " << scan.PayloadBytes << " bytes, not 500 doubles";
   }
+  if (fs::is_regular_file(directory / "MD.thermo")) {
+    const std::string log = ReadWholeFile(directory / "MD.thermo");
+    if (!log.empty() && log.back() != '\n' && !allow_partial_end)
+      return testing::AssertionFailure() << "MD.thermo ends inside a line";
+    std::istringstream lines(log.substr(0, log.rfind('\n') + 1));
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++number;
+      if (line.rfind('#', 0) == 0) continue;
+      std::istringstream fields(line);
+      std::size_t count = 0;
+      for (std::string field; fields >> field;) ++count;
+      if (count != 10)
+        return testing::AssertionFailure() << "MD.thermo line " << number << " has " << count << " fields: " << line;
+    }
+  }
   if (fs::is_regular_file(directory / "MD.xmol")) {
     const FrameScan scan = ScanXmolFrames(ReadWholeFile(directory / "MD.xmol"));
     if (!scan.Problem.empty()) return testing::AssertionFailure() << "MD.xmol: " << scan.Problem;

@@ -43,9 +43,9 @@ struct FrameScan {
 };
 FrameScan ScanXmolFrames(const std::string& text);
 
-// The sample files and trajectory in `directory`, if there, hold only whole
-// records and frames; `allow_partial_end` lets each end with one cut-off
-// record or frame (an interrupted write).
+// The sample files, the trajectory and the measurement log in `directory`,
+// if there, hold only whole records, frames and lines; `allow_partial_end`
+// lets each end with one cut-off record, frame or line (an interrupted write).
 testing::AssertionResult SampleFilesAreWhole(const std::filesystem::path& directory, bool allow_partial_end = false);
 
 // Standard error holds no report of the address, leak or undefined-behaviour

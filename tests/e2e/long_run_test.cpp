@@ -25,7 +25,10 @@ constexpr bool AddressSanitizer = false;
 constexpr int Measurements = 200;
 constexpr double ArgonEdge = 17.20664;  // Angstrom, of the 3-cell crystal at 2.12e22 cm^-3
 
-// Near the crystal's own pressure at 120 K, so that the box only breathes.
+// One bar. At this density the crystal is under tension (about -2000 bar at
+// 120 K): at 1 bar the box settles some 7 % smaller and then only breathes,
+// while a pressure near the starting tension lets it expand until the run
+// stops.
 const std::string ModestPressure = "1e5";
 
 // A sampled run, then (when `analyse`) both analyses.

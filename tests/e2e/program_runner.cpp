@@ -187,7 +187,9 @@ ProgramResult RunProgram(const fs::path& directory, const std::string& input, co
     feeder.Advance(result.Stdout);
     pollfd watched[3] = {{out.Read, POLLIN, 0}, {err.Read, POLLIN, 0}, {-1, POLLOUT, 0}};
     if (feeder.WantsToWrite()) watched[2].fd = feeder.Descriptor();
-    ::poll(watched, 3, 2);
+    // Output wakes the poll at once; the wait bounds how late a time-out or
+    // the kill size is noticed.
+    ::poll(watched, 3, kill_file.empty() ? 20 : 2);
     if (watched[0].revents != 0 && !Drain(out.Read, result.Stdout)) Close(out.Read);
     if (watched[1].revents != 0 && !Drain(err.Read, result.Stderr)) Close(err.Read);
     if ((watched[2].revents & POLLOUT) != 0) feeder.Write();
