@@ -71,8 +71,8 @@ void CheckSupercell(double density_typed) {
 void CheckSigma(double sigma) {
   CheckPositive(sigma, "Sigma");
   if (!(0.6 * (sigma / State.SupercellEdge) < 0.5))
-    Refuse("Sigma is " + FormatFreeReal(sigma) + " Angstrom: 0.6 sigma must be below half the supercell edge (" +
-           FormatFreeReal(0.5 * State.SupercellEdge / 0.6) + " Angstrom)");
+    Refuse("Sigma is " + FormatFreeReal(sigma) + " Angstrom: 0.6 sigma must be below half the supercell edge, " +
+           FormatFreeReal(0.5 * State.SupercellEdge) + " Angstrom");
 }
 
 void DeriveUnits() {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 
 #include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
@@ -30,6 +30,14 @@ std::string AfterMenu(const std::string& console, std::size_t n) {
   }
   if (at == std::string::npos) return "";
   return console.substr(at, console.find(MenuPrompt, at) - at);
+}
+
+// `word` stands in `text` on its own, not as part of a longer word or number.
+bool HasWord(const std::string& text, const std::string& word) {
+  auto apart = [&](std::size_t at) { return at >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at])); };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+    if ((at == 0 || apart(at - 1)) && apart(at + word.size())) return true;
+  return false;
 }
 
 // Each written file with a script that makes the program write it.
@@ -130,7 +138,8 @@ TEST_P(WriteFaults, FullDiskStopsNamingTheFile) {
 
 // The disk fills up while the file is being written: the program may write
 // no more than a limit that falls inside this file. Other files as large go
-// to /dev/null, where the limit does not reach.
+// to /dev/null, where the limit does not reach. An append that fails is cut
+// back, so the sample files keep whole records only.
 TEST_P(WriteFaults, DiskFullInTheMiddleStopsNamingTheFileAndKeepsWhatWasWritten) {
   const std::string target = GetParam().Name;
   const std::uintmax_t size = fs::file_size(Reference() / target);
@@ -154,7 +163,7 @@ TEST_P(WriteFaults, DiskFullInTheMiddleStopsNamingTheFileAndKeepsWhatWasWritten)
   ExpectStopNamingTheFile(result);
   ExpectNothingEarlierDamaged(work.path());
   EXPECT_LT(fs::file_size(work.path() / target), size);
-  EXPECT_TRUE(SampleFilesAreWhole(work.path(), true));
+  EXPECT_TRUE(SampleFilesAreWhole(work.path()));
 }
 
 // MD.out and MD.sca fail when the directory is read-only from the start; the
@@ -334,7 +343,7 @@ TEST_P(AnalysisInputFaults, AnalyseTheWholeRecordsUpToTheCountAndGoOn) {
   EXPECT_EQ(Occurrences(result.Stdout, MenuPrompt), 3u);
   const std::string analysis_output = AfterMenu(result.Stdout, 2);
   if (Damage().RecordsUsed < 0) {
-    EXPECT_TRUE(std::regex_search(analysis_output, std::regex("[Nn]o .*samples"))) << analysis_output;
+    EXPECT_NE(analysis_output.find("There are no "), std::string::npos) << analysis_output;
     EXPECT_FALSE(fs::exists(table));
     return;
   }
@@ -343,7 +352,7 @@ TEST_P(AnalysisInputFaults, AnalyseTheWholeRecordsUpToTheCountAndGoOn) {
     EXPECT_EQ(ReadWholeFile(table), ReadWholeFile(intact.path() / Analysis().Table))
         << "records beyond the run's count changed the analysis";
   } else {
-    EXPECT_TRUE(std::regex_search(analysis_output, std::regex("\\b" + std::to_string(Damage().RecordsUsed) + "\\b")))
+    EXPECT_TRUE(HasWord(analysis_output, std::to_string(Damage().RecordsUsed)))
         << "the analysis does not say that it used " << Damage().RecordsUsed << " records:\n" << analysis_output;
     EXPECT_NE(ReadWholeFile(table), ReadWholeFile(intact.path() / Analysis().Table));
   }

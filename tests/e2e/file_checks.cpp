@@ -3,10 +3,31 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
+
+bool IsFixedField(std::string_view field, std::size_t decimals) {
+  if (field.find_first_not_of('*') == std::string_view::npos) return !field.empty();
+  field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+  if (!field.empty() && field.front() == '-') field.remove_prefix(1);
+  const std::size_t point = field.find('.');
+  auto all_digits = [](std::string_view digits) {
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return point != std::string_view::npos && all_digits(field.substr(0, point)) &&
+         field.size() - point - 1 == decimals && all_digits(field.substr(point + 1));
+}
+
+bool HasFixedFields(std::string_view line, std::size_t start, std::size_t fields, std::size_t decimals) {
+  constexpr std::size_t Width = 12;
+  if (fields == 0 || line.size() != start + fields * (Width + 1) - 1) return false;
+  for (std::size_t f = 0; f < fields; ++f) {
+    const std::size_t at = start + f * (Width + 1);
+    if (!IsFixedField(line.substr(at, Width), decimals) || (f + 1 < fields && line[at + Width] != ' ')) return false;
+  }
+  return true;
+}
 
 namespace {
 
@@ -19,20 +40,17 @@ std::uint32_t Marker(const std::string& bytes, std::size_t at) {
   return value;
 }
 
-// One trajectory line: a label and three fixed-point fields of 12
-// characters (asterisks when a value does not fit).
+// One trajectory line: a label and three coordinate fields.
 bool IsCoordinateLine(const std::string& line, const std::string& label) {
-  static const std::regex field("( *-?[0-9]+\\.[0-9]{8}|\\*{12})");
-  if (line.size() != 40 || line.compare(0, 2, label) != 0 || line[14] != ' ' || line[27] != ' ') return false;
-  for (std::size_t start : {2u, 15u, 28u})
-    if (!std::regex_match(line.substr(start, 12), field)) return false;
-  return true;
+  return line.compare(0, 2, label) == 0 && HasFixedFields(line, 2, 3, 8);
 }
 
 // The count line: one blank and an integer right-aligned in 5 characters.
 bool ReadCountLine(const std::string& line, std::size_t& count) {
-  static const std::regex layout(" *[0-9]+");
-  if (line.size() != 6 || line[0] != ' ' || !std::regex_match(line, layout)) return false;
+  const std::size_t digits = line.find_first_not_of(' ');
+  if (line.size() != 6 || digits < 1 || digits == std::string::npos ||
+      line.find_first_not_of("0123456789", digits) != std::string::npos)
+    return false;
   count = std::stoul(line);
   return count >= 8;
 }
@@ -171,14 +189,11 @@ std::string WithoutClockLines(const std::string& report) {
 }
 
 testing::AssertionResult ReportHasStartBlock(const std::string& report) {
-  static const std::regex start(
-      "Molecular Dynamics Program  \n    \\(Argon Lattice\\)         \n      Quarnelstad           \n"
-      "    November 10, 1998       \n {28}\n"
-      " MD Started: [A-Z][a-z]+ +[ 0-9]{2}, [0-9]{4}\n {27}hh:mm   ss\\.mms\n"
-      " {27}[ 0-9]{2}:[ 0-9]{2}   [ 0-9]{2}\\.[ 0-9]{3}\n {27}\n");
-  std::smatch match;
-  if (std::regex_search(report, match, start, std::regex_constants::match_continuous))
-    return testing::AssertionSuccess();
+  const std::string blanks(27, ' ');
+  const std::string start = "Molecular Dynamics Program  \n    (Argon Lattice)         \n      Quarnelstad           \n"
+                            "    November 10, 1998       \n" + blanks + " \n MD Started: <clock>\n" + blanks +
+                            "hh:mm   ss.mms\n<time of day>\n" + blanks + "\n";
+  if (WithoutClockLines(report).rfind(start, 0) == 0) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "MD.out does not open with its start block:\n" << report.substr(0, 600);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "e2e/program_runner.h"
 
@@ -21,6 +22,14 @@ inline const char* const ProgramFiles[] = {"MD.out",  "MD.sca",     "MD.thermo",
 
 // Bytes of one g(r) record: two 4-byte markers around 500 doubles.
 inline constexpr std::size_t GrRecordBytes = 4 + 500 * 8 + 4;
+
+// A fixed-point field of the output: blanks, an optional minus, digits, a
+// point and `decimals` digits; or asterisks throughout, for a value too wide.
+bool IsFixedField(std::string_view field, std::size_t decimals);
+
+// `line` holds, from `start` to its end, `fields` such fields of 12
+// characters separated by one blank.
+bool HasFixedFields(std::string_view line, std::size_t start, std::size_t fields, std::size_t decimals);
 
 // A sample file cut into records: 4-byte little-endian length, payload, the
 // same length again. Scanning stops at the first bytes that are no whole

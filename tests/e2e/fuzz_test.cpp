@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -200,13 +199,11 @@ class ScriptWriter {
 // A result table: its header, then lines of four 12-character fields.
 testing::AssertionResult TableIsWellFormed(const fs::path& path) {
   if (!fs::is_regular_file(path)) return testing::AssertionSuccess();
-  static const std::regex line(
-      "(( *-?[0-9]+\\.[0-9]{6}|\\*{12}) ){3}( *-?[0-9]+\\.[0-9]{6}|\\*{12})");
   std::istringstream lines(ReadWholeFile(path));
   std::string text;
   std::getline(lines, text);  // the header
   for (int number = 2; std::getline(lines, text); ++number)
-    if (!std::regex_match(text, line))
+    if (!HasFixedFields(text, 0, 4, 6))
       return testing::AssertionFailure() << path.filename() << " line " << number << " is \"" << text << "\"";
   return testing::AssertionSuccess();
 }
