@@ -4,18 +4,16 @@
 // times, with a share of constant bins as at short distances. Also one g(r)
 // sample of the 108-atom crystal.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "analysis/pair_distribution.h"
 #include "analysis/sample_analysis.h"
 #include "io/record_file.h"
 #include "state/simulation_state.h"
-#include "tests/analysis/crystals.h"
-#include "tests/analysis/test_random.h"
+#include "tests/support/crystals.h"
+#include "tests/support/scratch.h"
+#include "tests/support/test_random.h"
 
 namespace {
 
@@ -38,13 +36,7 @@ void WriteSampleFile() {
 }
 
 void BM_AnalyzeGr(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "argonmd-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no scratch directory");
-    return;
-  }
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(pattern);
+  const ScratchWorkingDirectory scratch;
   ResetSimulationState();
   State.SupercellEdge = 17.2;
   State.r_max = 0.5;
@@ -55,8 +47,6 @@ void BM_AnalyzeGr(benchmark::State& state) {
     int count = Samples;
     AnalyzeGr(count, NumGridIntervals);
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(pattern);
 }
 
 void BM_SampleStatistics(benchmark::State& state) {

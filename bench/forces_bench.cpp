@@ -1,25 +1,23 @@
 // Speed of the force evaluation, the potential energy, one time step of
 // either run and a whole 500-step run, each against the literal reference
-// of bench/reference_forces.h, for the 108-atom FCC and the 128-atom BCC
-// argon crystals. The production routines use the widest pair-kernel path
-// of this processor; "portable" rows force the scalar path.
+// of tests/support/reference_forces.h, for the 108-atom FCC and the 128-atom
+// BCC argon crystals. The production routines use the widest pair-kernel
+// path of this processor; "portable" rows force the scalar path.
 //
 //   bench_forces_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "bench/crystal_fixture.h"
-#include "bench/reference_forces.h"
 #include "dynamics/constant_pressure.h"
 #include "dynamics/constant_volume.h"
 #include "dynamics/kinetic_energy.h"
 #include "interaction/forces.h"
 #include "interaction/pair_kernels.h"
+#include "tests/support/crystals.h"
+#include "tests/support/reference_forces.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -165,15 +163,10 @@ BENCHMARK(BM_ConstantVolumeRun500)->Apply(Variants)->Unit(benchmark::kMillisecon
 
 // The runs write their (empty) sample files: keep them in a scratch folder.
 int main(int argc, char** argv) {
-  std::string folder = (std::filesystem::temp_directory_path() / "argonmd-bench-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) return EXIT_FAILURE;
-  const std::filesystem::path home = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
+  const ScratchWorkingDirectory scratch;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return EXIT_FAILURE;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(folder);
   return EXIT_SUCCESS;
 }

@@ -6,8 +6,8 @@
 #include "analysis/k_shells.h"
 #include "analysis/structure_factor.h"
 #include "state/simulation_state.h"
-#include "tests/analysis/crystals.h"
-#include "tests/analysis/reference_structure_factor.h"
+#include "tests/support/crystals.h"
+#include "tests/support/reference_structure_factor.h"
 
 namespace {
 

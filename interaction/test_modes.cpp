@@ -60,33 +60,33 @@ void WriteIntegralLine(std::string_view text, double integral) {
             "}= " + FormatFixed(integral, 17, 8));
 }
 
-// Samples the table, with the offset x = t h formed first and r from it.
-double SampleTable(const Comparison& test, double h) {
+// Writes `file` with the lines (r, file_scale * value(r, x)) at the offsets
+// x = t h, r = r_min + x (the same bits as t h + r_min), t = 1 ... NumTestPoints;
+// returns the plain sum of the values.
+template <typename Value>
+double WriteSamples(const char* file, double file_scale, double h, const Value& value) {
   std::string content;
   double sum = 0.0;
   for (int t = 1; t <= NumTestPoints; ++t) {
     const double x = t * h;
     const double r = State.r_min + x;
-    const double value = InterpolateTableAtOffset(test.table, r, x);
-    content += TableLine(r, test.file_scale * value);
-    sum = sum + value;
+    const double sample = value(r, x);
+    content += TableLine(r, file_scale * sample);
+    sum = sum + sample;
   }
-  WriteTextFile(test.program_file, content);
+  WriteTextFile(file, content);
   return sum;
+}
+
+// The table is interpolated from the offset x, the exact formula from r.
+double SampleTable(const Comparison& test, double h) {
+  return WriteSamples(test.program_file, test.file_scale, h,
+                      [&](double r, double x) { return InterpolateTableAtOffset(test.table, r, x); });
 }
 
 double SampleExact(const Comparison& test, double h) {
   const ExactLennardJones lj{PowersOfSigma(State.Sigma)};
-  std::string content;
-  double sum = 0.0;
-  for (int t = 1; t <= NumTestPoints; ++t) {
-    const double r = t * h + State.r_min;
-    const double value = (lj.*test.exact)(r);
-    content += TableLine(r, test.file_scale * value);
-    sum = sum + value;
-  }
-  WriteTextFile(test.exact_file, content);
-  return sum;
+  return WriteSamples(test.exact_file, test.file_scale, h, [&](double r, double) { return (lj.*test.exact)(r); });
 }
 
 void RunComparison(const Comparison& test) {

@@ -13,21 +13,22 @@
 #include "analysis/sample_analysis.h"
 #include "analysis/structure_factor.h"
 #include "analysis/xmol.h"
-#include "io/record_file.h"
 #include "interaction/potential_tables.h"
-#include "scratch_directory.h"
+#include "io/record_file.h"
 #include "state/constants.h"
+#include "support/fixtures.h"
 
 namespace {
 
 const std::filesystem::path GoldenRun = std::filesystem::path(ARGONMD_GOLDEN_DIR) / "argon-md-constv-yyy";
 
-class GoldenAnalysis : public ScratchDirectoryTest {
+class GoldenAnalysis : public ScratchTest {
  protected:
   void SetUp() override {
-    ScratchDirectoryTest::SetUp();
+    ScratchTest::SetUp();
+    CaptureConsole();
     if (!std::filesystem::exists(GoldenRun / "g_r")) GTEST_SKIP() << "no reference run at " << GoldenRun;
-    for (const char* file : {"g_r", "S_k"}) std::filesystem::copy_file(GoldenRun / file, directory_ / file);
+    for (const char* file : {"g_r", "S_k"}) std::filesystem::copy_file(GoldenRun / file, ScratchPath() / file);
     // The system as the dialog defines it.
     State.NumCellsPerEdge = 3;
     State.NumAtoms = 108;

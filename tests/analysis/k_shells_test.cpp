@@ -7,17 +7,21 @@
 
 #include "state/constants.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
-class KShells : public ::testing::Test {
+class KShells : public SimulationTest {
  protected:
   void SetUpFor(int num_atoms) {
     ResetSimulationState();
     State.NumAtoms = num_atoms;
     SetupKShells();
   }
-  void SetUp() override { SetUpFor(108); }
+  void SetUp() override {
+    SimulationTest::SetUp();
+    SetUpFor(108);
+  }
 };
 
 struct ShellCountCase {

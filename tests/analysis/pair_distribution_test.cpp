@@ -5,18 +5,18 @@
 #include <cmath>
 #include <vector>
 
-#include "crystals.h"
 #include "io/record_file.h"
-#include "scratch_directory.h"
 #include "state/constants.h"
+#include "support/crystals.h"
+#include "support/fixtures.h"
 
 namespace {
 
 // Two atoms on the x axis in the unit box, on the grid of sigma = 0.2.
-class PairDistribution : public ::testing::Test {
+class PairDistribution : public SimulationTest {
  protected:
   void SetUp() override {
-    ResetSimulationState();
+    SimulationTest::SetUp();
     State.NumAtoms = 2;
     State.BoxMatrix = UnitBox;
     State.r_max = 0.5;
@@ -124,7 +124,7 @@ TEST_F(PairDistribution, PerfectCrystalFillsTheNeighbourShells) {
   for (int j = 1; j < k; ++j) EXPECT_EQ(histogram[j], 0.0);
 }
 
-class SampleGrFile : public ScratchDirectoryTest {};
+class SampleGrFile : public ScratchTest {};
 
 TEST_F(SampleGrFile, AppendsOneRecordOfTheBinsPerSample) {
   PlaceCrystal(SimpleCubicBasis, 2);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "io/fatal.h"
-#include "scratch_directory.h"
+#include "support/fixtures.h"
 
 namespace {
 
-using RecordFile = ScratchDirectoryTest;
+using RecordFile = ScratchTest;
 
 std::string Marker(std::uint32_t bytes) {
   std::string text;

@@ -10,7 +10,8 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "io/record_file.h"
-#include "scratch_directory.h"
+#include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -18,10 +19,11 @@ constexpr int GrValues = NumGridIntervals;
 
 // A 108-atom system with its grid and shells; records whose value v of
 // sample i is Value(i, v).
-class SampleAnalysis : public ScratchDirectoryTest {
+class SampleAnalysis : public ScratchTest {
  protected:
   void SetUp() override {
-    ScratchDirectoryTest::SetUp();
+    ScratchTest::SetUp();
+    CaptureConsole();
     State.NumAtoms = 108;
     State.SupercellEdge = 17.2;
     State.r_max = 0.5;

@@ -5,7 +5,7 @@
 
 #include "analysis/sample_analysis.h"
 #include "io/format.h"
-#include "test_random.h"
+#include "support/test_random.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "analysis/k_shells.h"
-#include "crystals.h"
 #include "io/record_file.h"
-#include "reference_structure_factor.h"
-#include "scratch_directory.h"
+#include "support/crystals.h"
+#include "support/fixtures.h"
+#include "support/reference_structure_factor.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(StructureFactor, AgreesWithReferenceForOtherLatticeSizes) {
   }
 }
 
-using SampleSkFile = ScratchDirectoryTest;
+using SampleSkFile = ScratchTest;
 
 TEST_F(SampleSkFile, AppendsOneRecordPerSampleInOrder) {
   PlaceCrystal(FaceCentredBasis, 1);

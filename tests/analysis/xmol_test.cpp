@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "crystals.h"
 #include "io/format.h"
-#include "scratch_directory.h"
+#include "support/crystals.h"
+#include "support/fixtures.h"
 
 namespace {
 
-class XmolFrame : public ScratchDirectoryTest {
+class XmolFrame : public ScratchTest {
  protected:
   void SetUp() override {
-    ScratchDirectoryTest::SetUp();
+    ScratchTest::SetUp();
     State.NumAtoms = 1;
     State.SupercellEdge = 10.0;
     State.BoxMatrix = UnitBox;

@@ -1,11 +1,11 @@
 // The system definition dialog: prompts, derived units, refusals.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
 #include "app/system_dialog.h"
-#include "io/console.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -18,19 +18,13 @@ const std::string Prompts =
     "What is the value of epsilon in LJ potential (in Kelvin) ?\n"
     "What is the mass of the particle? (Atomic Units)\n";
 
-class SystemDialog : public testing::Test {
+class SystemDialog : public SimulationTest {
  protected:
-  void SetUp() override { ResetSimulationState(); }
-  void TearDown() override { ResetConsoleStreams(); }
-
   // Runs the dialog on `answers`; returns the console output.
   std::string Run(const std::string& answers) {
-    std::istringstream input(answers);
-    std::ostringstream output;
-    SetConsoleStreams(input, output);
+    CaptureConsole(answers);
     DefineSystem();
-    ResetConsoleStreams();
-    return output.str();
+    return ConsoleOutput();
   }
 };
 

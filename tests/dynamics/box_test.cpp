@@ -8,16 +8,16 @@
 #include "dynamics/box.h"
 #include "dynamics/run_progress.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
 constexpr Matrix3 Identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
-class BoxTest : public ::testing::Test {
+class BoxTest : public SimulationTest {
  protected:
-  void SetUp() override { ResetSimulationState(); }
   void TearDown() override {
-    ResetSimulationState();
+    SimulationTest::TearDown();
     SetCurrentStep(0);
   }
 };

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "bench/crystal_fixture.h"
 #include "dynamics/constant_pressure.h"
-#include "scratch_folder.h"
+#include "support/crystals.h"
+#include "support/fixtures.h"
 
 namespace {
 
-class ConstantPressureTest : public ScratchFolderTest {
+class ConstantPressureTest : public ScratchTest {
  protected:
   // One atom in the unit box (tables of the argon crystal), one step of dt.
   static void PrepareSingleAtom(const Vec3& velocity, double pressure, double dt) {

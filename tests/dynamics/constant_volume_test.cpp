@@ -4,22 +4,21 @@
 // breaks the wrap.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
-#include "bench/crystal_fixture.h"
 #include "dynamics/constant_volume.h"
 #include "dynamics/kinetic_energy.h"
 #include "dynamics/run_progress.h"
 #include "interaction/forces.h"
-#include "scratch_folder.h"
+#include "support/crystals.h"
+#include "support/fixtures.h"
 
 namespace {
 
 // One g(r) record on disk: 500 values between two 4-byte length markers.
 constexpr long long GrRecordBytes = 500 * 8 + 8;
 
-class ConstantVolumeTest : public ScratchFolderTest {
+class ConstantVolumeTest : public ScratchTest {
  protected:
   // A small thermal FCC crystal (32 atoms) and the run counts.
   static void PrepareCrystal(int num_measurements, int interval) {
@@ -145,8 +144,8 @@ TEST_F(ConstantVolumeTest, WrapOfTheExactEdgesAndTheMiddle) {
 
 TEST_F(ConstantVolumeTest, SkippedSamplingStillEmptiesTheFiles) {
   PrepareCrystal(2, 1);
-  std::ofstream("g_r") << "old samples";
-  std::ofstream("S_k") << "old samples";
+  WriteWholeFile("g_r", "old samples");
+  WriteWholeFile("S_k", "old samples");
   double mean_kinetic_energy = 0.0;
   RunConstantVolume(mean_kinetic_energy, true, true, true, true);
   EXPECT_EQ(FileSize("g_r"), 0);

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "bench/crystal_fixture.h"
-#include "bench/reference_forces.h"
 #include "dynamics/constant_pressure.h"
 #include "dynamics/constant_volume.h"
 #include "interaction/forces.h"
 #include "interaction/pair_kernels.h"
-#include "scratch_folder.h"
+#include "support/crystals.h"
+#include "support/fixtures.h"
+#include "support/reference_forces.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ void ExpectSameTrajectory(const SimulationState& expected, const std::string& wh
   ExpectSameForceFields(expected, where);
 }
 
-class ForceIdentityTest : public ScratchFolderTest {
+class ForceIdentityTest : public ScratchTest {
  protected:
   void TearDown() override {
     UsePairKernels(*RunnablePairKernels().back());
-    ScratchFolderTest::TearDown();
+    ScratchTest::TearDown();
   }
 };
 

@@ -6,10 +6,13 @@
 
 #include "dynamics/kinetic_energy.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
-TEST(KineticEnergyTest, CartesianVelocitiesInTheCurrentBox) {
+using KineticEnergyTest = SimulationTest;
+
+TEST_F(KineticEnergyTest, CartesianVelocitiesInTheCurrentBox) {
   const struct {
     const char* name;
     std::vector<Vec3> velocities;
@@ -31,13 +34,11 @@ TEST(KineticEnergyTest, CartesianVelocitiesInTheCurrentBox) {
     State.BoxMatrix = c.h;
     EXPECT_EQ(KineticEnergy(), c.e_k) << c.name;
   }
-  ResetSimulationState();
 }
 
 // The squares are summed component by component and scaled by 1/N formed
 // first: (sum * (1/3)) * 0.5, which differs in the last bit from sum / 6.
-TEST(KineticEnergyTest, ReciprocalOfNIsFormedFirst) {
-  ResetSimulationState();
+TEST_F(KineticEnergyTest, ReciprocalOfNIsFormedFirst) {
   State.NumAtoms = 3;
   State.BoxMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   State.Velocity[0] = {0.1, 0.2, 0.3};
@@ -47,7 +48,6 @@ TEST(KineticEnergyTest, ReciprocalOfNIsFormedFirst) {
   for (int i = 0; i < 3; ++i)
     for (int c = 0; c < 3; ++c) sum = sum + State.Velocity[i][c] * State.Velocity[i][c];
   EXPECT_EQ(KineticEnergy(), sum * (1.0 / 3) * 0.5);
-  ResetSimulationState();
 }
 
 }  // namespace

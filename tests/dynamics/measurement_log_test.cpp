@@ -6,17 +6,16 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "bench/crystal_fixture.h"
 #include "dynamics/kinetic_energy.h"
 #include "dynamics/measurement_log.h"
-#include "dynamics/scratch_folder.h"
 #include "interaction/forces.h"
+#include "support/crystals.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -25,13 +24,6 @@ enum Column { M, TimeReduced, TimePs, Kinetic, Potential, Total, Kelvin, Pressur
 
 const std::vector<std::string> ExpectedNames = {"m",   "t_reduced", "t_ps",  "KE_per_atom_eps", "PE_per_atom_eps",
                                                 "E_per_atom_eps", "T_K", "P_reduced", "P_bar", "V_A3"};
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream file(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream stream(line);
@@ -65,10 +57,10 @@ double Determinant(const Matrix3& h) {
          h[0][2] * (h[1][0] * h[2][1] - h[1][1] * h[2][0]);
 }
 
-class MeasurementLog : public ScratchFolderTest {
+class MeasurementLog : public ScratchTest {
  protected:
   void SetUp() override {
-    ScratchFolderTest::SetUp();
+    ScratchTest::SetUp();
     // The argon crystal's units; a 2-cell FCC crystal, thermal, in a sheared box.
     PrepareThermalCrystal(CrystalLattice::FCC, 2, 0.01, 0.3);
     DeformBox();
@@ -90,7 +82,7 @@ class MeasurementLog : public ScratchFolderTest {
 
   static std::vector<std::string> DataLines() {
     std::vector<std::string> data;
-    for (const std::string& line : Lines(MeasurementLogFile))
+    for (const std::string& line : SplitLines(ReadWholeFile(MeasurementLogFile)))
       if (line.empty() || line[0] != '#') data.push_back(line);
     return data;
   }
@@ -141,7 +133,7 @@ TEST_F(MeasurementLog, HeaderNamesEveryColumnAboveItsValues) {
   StartMeasurementLog();
   Measure(1);
   Measure(2);
-  const std::vector<std::string> lines = Lines(MeasurementLogFile);
+  const std::vector<std::string> lines = SplitLines(ReadWholeFile(MeasurementLogFile));
   ASSERT_EQ(lines.size(), 4u);
   ASSERT_EQ(lines[0].substr(0, 1), "#");
   std::vector<std::string> names = Words(lines[0].substr(1));
@@ -164,7 +156,7 @@ TEST_F(MeasurementLog, StartReplacesTheLogOfTheRunBefore) {
   ASSERT_EQ(DataLines().size(), 5u);
   StartMeasurementLog();
   EXPECT_TRUE(DataLines().empty());
-  EXPECT_EQ(Lines(MeasurementLogFile).size(), 2u);
+  EXPECT_EQ(SplitLines(ReadWholeFile(MeasurementLogFile)).size(), 2u);
 }
 
 // Extreme values still give one word per column, and a measurement number

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "e2e/program_runner.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/program_runner.h"
+#include "support/scratch.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
 #include "io/record_file.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "support/scratch.h"
+
 namespace fs = std::filesystem;
 
 bool IsFixedField(std::string_view field, std::size_t decimals) {

@@ -18,6 +18,7 @@
 
 #include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "e2e/program_runner.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 

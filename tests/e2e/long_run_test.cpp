@@ -11,6 +11,7 @@
 
 #include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,7 @@ std::string SampledRun(const std::string& ensemble, int interval, int measuremen
 // The volume of the box of the last frame, from its corner markers: lines 4
 // to 6 of a frame are the corners at the three edge vectors.
 double LastBoxVolume(const std::string& trajectory, std::size_t frame_lines) {
-  std::istringstream lines(trajectory);
-  std::vector<std::string> all;
-  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  const std::vector<std::string> all = SplitLines(trajectory);
   const std::size_t start = all.size() - frame_lines;
   std::array<std::array<double, 3>, 3> edge{};
   for (std::size_t e = 0; e < 3; ++e) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/program_runner.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -58,20 +58,5 @@ ProgramResult RunProgramIn(const std::filesystem::path& directory, const std::st
                            std::chrono::seconds time_limit = std::chrono::seconds(120),
                            const std::string& binary = ARGONMD_BINARY);
 
-// A fresh, empty temporary directory, removed when the object goes.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::string ReadWholeFile(const std::filesystem::path& path);
 // How often `what` (not empty) appears in `text`, without overlaps.
 std::size_t Occurrences(const std::string& text, const std::string& what);
-void WriteWholeFile(const std::filesystem::path& path, const std::string& content);

@@ -14,6 +14,7 @@
 #include "interaction/potential_tables.h"
 #include "io/console.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -38,12 +39,15 @@ void PrepareAtoms(std::initializer_list<Vec3> positions) {
 }
 
 // Every pair-kernel path must give the figures.
-class ForcesTest : public ::testing::TestWithParam<const PairKernels*> {
+class ForcesTest : public SimulationTest, public ::testing::WithParamInterface<const PairKernels*> {
  protected:
-  void SetUp() override { ASSERT_TRUE(UsePairKernels(*GetParam())); }
+  void SetUp() override {
+    SimulationTest::SetUp();
+    ASSERT_TRUE(UsePairKernels(*GetParam()));
+  }
   void TearDown() override {
     UsePairKernels(*RunnablePairKernels().back());
-    ResetSimulationState();
+    SimulationTest::TearDown();
   }
 };
 
@@ -196,8 +200,9 @@ TEST_P(ForcesTest, PairForcesConserveMomentum) {
   }
 }
 
-TEST(BoxVolumeTest, DeterminantOfTheColumns) {
-  ResetSimulationState();
+using BoxVolumeTest = SimulationTest;
+
+TEST_F(BoxVolumeTest, DeterminantOfTheColumns) {
   const struct {
     Matrix3 h;
     double volume;
@@ -214,7 +219,6 @@ TEST(BoxVolumeTest, DeterminantOfTheColumns) {
     ComputeBoxVolume(volume);
     EXPECT_EQ(volume, c.volume);
   }
-  ResetSimulationState();
 }
 
 // The diagnostic goes to the console; the death tests point the console at

@@ -7,19 +7,19 @@
 
 #include "interaction/potential_tables.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
-class TablesTest : public ::testing::Test {
+class TablesTest : public SimulationTest {
  protected:
   void SetUp() override {
-    ResetSimulationState();
+    SimulationTest::SetUp();
     State.Sigma = 0.19726;
     State.NumAtoms = 108;
     BuildPotentialTable();
     BuildForceTable();
   }
-  void TearDown() override { ResetSimulationState(); }
 
   static double Centre(int row) { return State.r_min + (row - 0.5) * State.Delta_r; }
 };
@@ -120,14 +120,15 @@ TEST_F(TablesTest, LowerGridEndMovesWithSigma) {
   EXPECT_DOUBLE_EQ(State.Delta_r, (0.5 - 0.18) / 500);
 }
 
-TEST(TablesDeathTest, SigmaOutsideTheGridIsRefused) {
+using TablesDeathTest = SimulationTest;
+
+TEST_F(TablesDeathTest, SigmaOutsideTheGridIsRefused) {
   for (double sigma : {0.0, -0.1, 0.84, 1.0}) {
     ResetSimulationState();
     State.Sigma = sigma;
     State.NumAtoms = 108;
     EXPECT_EXIT(BuildPotentialTable(), ::testing::ExitedWithCode(1), "sigma") << sigma;
   }
-  ResetSimulationState();
 }
 
 }  // namespace

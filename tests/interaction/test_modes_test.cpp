@@ -4,54 +4,31 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "interaction/potential_tables.h"
 #include "interaction/test_modes.h"
-#include "io/console.h"
 #include "state/constants.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The tables compared here must exist: a missing one is a fault, not an empty table.
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read " << path;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  EXPECT_TRUE(fs::is_regular_file(path)) << "cannot read " << path;
+  return ReadWholeFile(path);
 }
 
 // Runs each test in a fresh directory with the console captured.
-class TestModesTest : public ::testing::Test {
+class TestModesTest : public ScratchTest {
  protected:
   void SetUp() override {
-    ResetSimulationState();
-    original_dir_ = fs::current_path();
-    work_dir_ = fs::temp_directory_path() /
-                ("argonmd-test-modes-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(work_dir_);
-    fs::create_directories(work_dir_);
-    fs::current_path(work_dir_);
-    SetConsoleStreams(input_, output_);
-  }
-  void TearDown() override {
-    ResetConsoleStreams();
-    fs::current_path(original_dir_);
-    fs::remove_all(work_dir_);
-    ResetSimulationState();
+    ScratchTest::SetUp();
+    CaptureConsole();
   }
 
   // The state the dialog builds for 3 FCC cells, 2.12e22 cm^-3, sigma
@@ -77,13 +54,6 @@ class TestModesTest : public ::testing::Test {
     BuildPotentialTable();
     BuildForceTable();
   }
-
-  std::vector<std::string> ConsoleLines() const { return Lines(output_.str()); }
-
-  fs::path original_dir_;
-  fs::path work_dir_;
-  std::istringstream input_;
-  std::ostringstream output_;
 };
 
 const fs::path GoldenRun = fs::path(ARGONMD_GOLDEN_DIR) / "vtest-ftest";
@@ -91,7 +61,7 @@ const fs::path GoldenRun = fs::path(ARGONMD_GOLDEN_DIR) / "vtest-ftest";
 // The integral lines of one test as the reference run printed them.
 std::vector<std::string> GoldenIntegralLines(const std::string& function) {
   std::vector<std::string> found;
-  for (const std::string& line : Lines(ReadFile(GoldenRun / "stdout"))) {
+  for (const std::string& line : SplitLines(ReadFile(GoldenRun / "stdout"))) {
     if (line.starts_with("Integral of") && line.find(function + "(r)") != std::string::npos) found.push_back(line);
   }
   return found;
@@ -122,8 +92,8 @@ TEST_F(TestModesTest, PotentialFiguresOfRoundedCrystal) {
   EXPECT_EQ(ConsoleLines(), (std::vector<std::string>{
                                 "Integral of Parameterized V(r) r={0.12, 0.50}=       17.41163829",
                                 "Integral of Imperical     V(r) r={0.12, 0.50}=       17.41163256"}));
-  const std::vector<std::string> program = Lines(ReadFile("ProgramV_r"));
-  const std::vector<std::string> exact = Lines(ReadFile("ExactV_r"));
+  const std::vector<std::string> program = SplitLines(ReadFile("ProgramV_r"));
+  const std::vector<std::string> exact = SplitLines(ReadFile("ExactV_r"));
   ASSERT_EQ(program.size(), 1000u);
   ASSERT_EQ(exact.size(), 1000u);
   // The first point is the centre of interval 1: table and formula agree.
@@ -149,7 +119,7 @@ TEST_F(TestModesTest, ForceFiguresOfRoundedCrystal) {
                                 "Integral of Imperical     F(r) r={0.12, 0.50}=    13419.52106253"}));
   // Force factors near r_min (about 1.47e6) overflow the 15-character field.
   for (const char* file : {"ProgramF_r", "ExactF_r"}) {
-    EXPECT_EQ(Lines(ReadFile(file)).front(), "  2.04941174 ***************") << file;
+    EXPECT_EQ(SplitLines(ReadFile(file)).front(), "  2.04941174 ***************") << file;
   }
 }
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "io/console.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -98,19 +98,8 @@ TEST(ParseReal, RefusesMalformedAndNonFinite) {
   }
 }
 
-// A scripted console: answers come from `input`, prompts go to `output`.
-class Console : public ::testing::Test {
- protected:
-  void Script(const std::string& text) {
-    input_.str(text);
-    input_.clear();
-    SetConsoleStreams(input_, output_);
-  }
-  void TearDown() override { ResetConsoleStreams(); }
-
-  std::istringstream input_;
-  std::ostringstream output_;
-};
+// A scripted console: answers come from the script, prompts go to a buffer.
+using Console = SimulationTest;
 
 struct ScriptCase {
   std::string input;
@@ -131,7 +120,7 @@ TEST_F(Console, IntegerIsTheFirstValueOfTheNextNonBlankLine) {
       {"9\r", 9},
   };
   for (const auto& c : cases) {
-    Script(c.input);
+    CaptureConsole(c.input);
     EXPECT_EQ(ReadInteger("an integer"), c.expected) << '"' << c.input << '"';
   }
 }
@@ -145,7 +134,7 @@ TEST_F(Console, RealEndsAtBlankTabCommaOrLineEnd) {
       {"119.8\r\n", 119.8},
   };
   for (const auto& c : cases) {
-    Script(c.text);
+    CaptureConsole(c.text);
     EXPECT_EQ(ReadReal("a real"), c.expected) << '"' << c.text << '"';
   }
 }
@@ -173,13 +162,13 @@ TEST_F(Console, TextIsCutOrBlankFilledWithCaseKept) {
       {std::string("A\0B\n", 4), 4, std::string("A\0B ", 4)},
   };
   for (const auto& c : cases) {
-    Script(c.input);
+    CaptureConsole(c.input);
     EXPECT_EQ(ReadText(c.width, "a keyword"), c.expected) << '"' << c.input << '"';
   }
 }
 
 TEST_F(Console, EachReadStartsOnANewLine) {
-  Script("3 FCC\nBCC\n\n2.12e22, 3.405\n3.405\r\n\nMD CONSTV\nCONSTV\n10,10\n20\n");
+  CaptureConsole("3 FCC\nBCC\n\n2.12e22, 3.405\n3.405\r\n\nMD CONSTV\nCONSTV\n10,10\n20\n");
   EXPECT_EQ(ReadInteger("cells"), 3);
   EXPECT_EQ(ReadText(4, "shape"), "BCC ");
   EXPECT_EQ(ReadReal("density"), 2.12e22);
@@ -191,17 +180,17 @@ TEST_F(Console, EachReadStartsOnANewLine) {
 }
 
 TEST_F(Console, VeryLongLinesAreReadWhole) {
-  Script(std::string(1'000'000, 'x') + " 1\n5\n" + std::string(500'000, '0') + "7\n");
+  CaptureConsole(std::string(1'000'000, 'x') + " 1\n5\n" + std::string(500'000, '0') + "7\n");
   EXPECT_EQ(ReadText(6, "a keyword"), "xxxxxx");
   EXPECT_EQ(ReadInteger("an integer"), 5);
   EXPECT_EQ(ReadInteger("an integer"), 7);
 }
 
 TEST_F(Console, WriteLineEndsTheLine) {
-  Script("");
+  CaptureConsole("");
   WriteLine("What is the density?");
   WriteLine("");
-  EXPECT_EQ(output_.str(), "What is the density?\n\n");
+  EXPECT_EQ(ConsoleOutput(), "What is the density?\n\n");
 }
 
 // Bad or missing answers end the program with exit status 2 and a message
@@ -225,7 +214,7 @@ TEST_F(ConsoleDeathTest, BadIntegerAnswerEndsTheProgram) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input.substr(0, 20));
-    Script(c.input);
+    CaptureConsole(c.input);
     EXPECT_EXIT(ReadInteger("the number of cells"), ::testing::ExitedWithCode(2), c.message);
   }
 }
@@ -241,7 +230,7 @@ TEST_F(ConsoleDeathTest, BadRealAnswerEndsTheProgram) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    Script(c.input);
+    CaptureConsole(c.input);
     EXPECT_EXIT(ReadReal("the density"), ::testing::ExitedWithCode(2), c.message);
   }
 }
@@ -249,19 +238,19 @@ TEST_F(ConsoleDeathTest, BadRealAnswerEndsTheProgram) {
 TEST_F(ConsoleDeathTest, EndOfInputEndsTheProgram) {
   for (const std::string input : {"", "\n", "\n  \n\t\r\n", "   "}) {
     SCOPED_TRACE(input);
-    Script(input);
+    CaptureConsole(input);
     EXPECT_EXIT(ReadInteger("the number of cells"), ::testing::ExitedWithCode(2),
                 "expected the number of cells, but the input ended");
-    Script(input);
+    CaptureConsole(input);
     EXPECT_EXIT(ReadReal("the density"), ::testing::ExitedWithCode(2), "expected the density, but the input ended");
-    Script(input);
+    CaptureConsole(input);
     EXPECT_EXIT(ReadText(6, "a menu keyword"), ::testing::ExitedWithCode(2),
                 "expected a menu keyword, but the input ended");
   }
 }
 
 TEST_F(ConsoleDeathTest, EndOfInputAfterEarlierAnswers) {
-  Script("3\nFCC\n");
+  CaptureConsole("3\nFCC\n");
   EXPECT_EXIT(
       {
         ReadInteger("cells");

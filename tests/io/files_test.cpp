@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 
 #include "io/files.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -16,30 +14,17 @@ namespace fs = std::filesystem;
 
 class Files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "argonmd-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-  static std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
+  std::string PathOf(const std::string& name) const { return (folder_.path() / name).string(); }
 
-  fs::path folder_;
+  ScratchDirectory folder_;
 };
 
 TEST_F(Files, WriteTextFileCreatesAndReplaces) {
   const std::string path = PathOf("MD.out");
   WriteTextFile(path, "a long first version\nof two lines\n");
-  EXPECT_EQ(Contents(path), "a long first version\nof two lines\n");
+  EXPECT_EQ(ReadWholeFile(path), "a long first version\nof two lines\n");
   WriteTextFile(path, "short\n");
-  EXPECT_EQ(Contents(path), "short\n");
+  EXPECT_EQ(ReadWholeFile(path), "short\n");
 }
 
 TEST_F(Files, CreateEmptyFileTruncates) {
@@ -56,10 +41,10 @@ TEST_F(Files, AppendCreatesAMissingFileThenAddsAtTheEnd) {
   const std::string path = PathOf("MD.xmol");
   ASSERT_FALSE(FileExists(path));
   AppendToFile(path, "first\n");
-  EXPECT_EQ(Contents(path), "first\n");
+  EXPECT_EQ(ReadWholeFile(path), "first\n");
   AppendToFile(path, "");
   AppendToFile(path, std::string("bin\0ary\n", 8));
-  EXPECT_EQ(Contents(path), std::string("first\nbin\0ary\n", 14));
+  EXPECT_EQ(ReadWholeFile(path), std::string("first\nbin\0ary\n", 14));
 }
 
 TEST_F(Files, FileExistsOnlyForRegularFiles) {

@@ -6,14 +6,12 @@
 
 #include "model/lattice.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
-class LatticeTest : public ::testing::Test {
+class LatticeTest : public SimulationTest {
  protected:
-  void SetUp() override { ResetSimulationState(); }
-  void TearDown() override { ResetSimulationState(); }
-
   static void Build(void (*place)(), int cells, int atoms_per_cell) {
     State.NumCellsPerEdge = cells;
     State.NumAtoms = cells * cells * cells * atoms_per_cell;
@@ -102,8 +100,9 @@ TEST_F(LatticeTest, NoCellsPlaceNoAtom) {
   for (double s : State.Position[0]) EXPECT_EQ(s, 0.0);
 }
 
-TEST(LatticeDeathTest, CrystalBeyondCapacityIsRefused) {
-  ResetSimulationState();
+using LatticeDeathTest = LatticeTest;
+
+TEST_F(LatticeDeathTest, CrystalBeyondCapacityIsRefused) {
   State.NumCellsPerEdge = 4;
   State.NumAtoms = 256;
   EXPECT_EXIT(PlaceFCC(), ::testing::ExitedWithCode(1), "more atoms");

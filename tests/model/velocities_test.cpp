@@ -2,30 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
-#include "io/console.h"
 #include "model/lattice.h"
 #include "model/random.h"
 #include "model/velocities.h"
 #include "state/simulation_state.h"
+#include "support/fixtures.h"
 
 namespace {
 
-class VelocitiesTest : public ::testing::Test {
+class VelocitiesTest : public SimulationTest {
  protected:
   void SetUp() override {
-    ResetSimulationState();
+    SimulationTest::SetUp();
     SeedRandNum();
     State.NumAtoms = 3;
     State.Temperature = 120.0;
     State.Epsilon = 119.8;
-    SetConsoleStreams(input_, output_);
-  }
-  void TearDown() override {
-    ResetConsoleStreams();
-    ResetSimulationState();
+    CaptureConsole();
   }
 
   static void SetThreeVelocities() {
@@ -39,9 +34,6 @@ class VelocitiesTest : public ::testing::Test {
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(State.Velocity[i][c], original[i][c] * factor, 1e-11);
     }
   }
-
-  std::istringstream input_;
-  std::ostringstream output_;
 };
 
 TEST_F(VelocitiesTest, DrawScalesTheDeviatesBySpread) {
@@ -63,7 +55,7 @@ TEST_F(VelocitiesTest, MeasuredRescaleReachesEquipartition) {
   SetThreeVelocities();
   State.BoxVelocity[1][2] = 0.25;
   RescaleVelocities(0.0);
-  EXPECT_EQ(output_.str(),
+  EXPECT_EQ(ConsoleOutput(),
             " \n"
             "BEFORE SCALING:\n"
             " The System KE =     66.63875 Kelvin before scaling\n"
@@ -82,7 +74,7 @@ TEST_F(VelocitiesTest, QuenchRescaleUsesTheRunEnergyAndStopsTheBox) {
   State.BoxVelocity[0][0] = 0.5;
   State.BoxVelocity[2][1] = -0.5;
   RescaleVelocities(2.0);
-  EXPECT_EQ(output_.str(),
+  EXPECT_EQ(ConsoleOutput(),
             " \n"
             "BEFORE SCALING:\n"
             " The System KE =    239.60000 Kelvin before scaling\n"
@@ -104,7 +96,7 @@ TEST_F(VelocitiesTest, ZeroTemperatureKeepsVelocitiesFinite) {
   for (const Vec3& v : State.Velocity) {
     for (double component : v) EXPECT_EQ(component, 0.0);
   }
-  EXPECT_EQ(output_.str(),
+  EXPECT_EQ(ConsoleOutput(),
             " \n"
             "BEFORE SCALING:\n"
             " The System KE =      0.00000 Kelvin before scaling\n"

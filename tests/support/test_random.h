@@ -1,4 +1,4 @@
-// Reproducible pseudo-random numbers for the analysis tests and benchmarks:
+// Reproducible pseudo-random numbers for the tests and benchmarks:
 // a 64-bit linear congruential generator, its uniform deviates, standard
 // normal deviates (Box-Muller) and autoregressive series built from them.
 #pragma once
