@@ -120,7 +120,7 @@ FactorisedPlan MakePlan() {
   return plan;
 }
 
-// Per-block arrays, sized once per sample.
+// Per-block arrays, sized with the plan.
 struct PairBlockWork {
   std::size_t count = 0;                            // pairs in the block
   std::array<std::array<double, PairBlock>, 3> angle{};  // k_1 x_c of each pair
@@ -221,12 +221,35 @@ void AccumulateBlock(const FactorisedPlan& plan, PairBlockWork& work, std::vecto
   for (auto& axis : work.angle) axis.fill(0.0);
 }
 
+// The plan and its arrays depend only on the shell tables, which are fixed
+// once set up: they are made for the first sample and again only when the
+// tables change, so that a sample in a run allocates nothing.
+struct Workspace {
+  std::vector<std::array<Vec3, 4>> images;  // the tables the plan was made from
+  FactorisedPlan plan;
+  PairBlockWork work;
+  std::vector<double> sums;
+};
+
+Workspace& WorkspaceForCurrentShells() {
+  static Workspace workspace;
+  if (workspace.sums.empty() || workspace.images != State.KPointImage) {
+    workspace.images = State.KPointImage;
+    workspace.plan = MakePlan();
+    workspace.work = MakeWork(workspace.plan);
+    workspace.sums.assign((workspace.plan.rows.size() + 1) * workspace.plan.row_width, 0.0);
+  }
+  std::fill(workspace.sums.begin(), workspace.sums.end(), 0.0);
+  return workspace;
+}
+
 }  // namespace
 
 void ComputeSkPerShell() {
-  const FactorisedPlan plan = MakePlan();
-  PairBlockWork work = MakeWork(plan);
-  std::vector<double> sums((plan.rows.size() + 1) * plan.row_width, 0.0);
+  Workspace& workspace = WorkspaceForCurrentShells();
+  const FactorisedPlan& plan = workspace.plan;
+  PairBlockWork& work = workspace.work;
+  std::vector<double>& sums = workspace.sums;
   const int n_atoms = State.NumAtoms;
   for (int i = 0; i < n_atoms - 1; ++i)
     for (int j = i + 1; j < n_atoms; ++j) {

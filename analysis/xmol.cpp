@@ -30,7 +30,12 @@ void AppendAtomLine(std::string& frame, std::string_view label, const Vec3& s) {
 }  // namespace
 
 void WriteXmolFrame() {
-  std::string frame = " " + FormatInteger(static_cast<long long>(State.NumAtoms) + 8, 5) + "\nXMOL DATA\n";
+  // One buffer for every frame: a run allocates nothing per frame.
+  static std::string frame;
+  frame.clear();
+  frame += ' ';
+  frame += FormatInteger(static_cast<long long>(State.NumAtoms) + 8, 5);
+  frame += "\nXMOL DATA\n";
   for (const Vec3& corner : BoxCorners) AppendAtomLine(frame, "O ", corner);
   for (int i = 0; i < State.NumAtoms; ++i) AppendAtomLine(frame, "C ", State.Position[static_cast<std::size_t>(i)]);
   AppendToFile("MD.xmol", frame);

@@ -87,7 +87,8 @@ void LogMeasurement(int m, double e_k, double u) {
 
   std::array<char, 16> number{};
   std::snprintf(number.data(), number.size(), "%*d", NumberWidth, m);
-  std::string line = number.data();
+  static std::string line;  // reused: a run allocates nothing per measurement
+  line.assign(number.data());
   for (const double value : values) AppendValue(line, value);
   line += '\n';
   AppendToFile(MeasurementLogFile, line);

@@ -57,7 +57,9 @@ void AppendRecord(const std::string& path, std::span<const double> values) {
   const std::uint64_t payload_bytes = std::uint64_t{values.size()} * ValueBytes;
   if (payload_bytes > std::numeric_limits<std::uint32_t>::max())
     FailWithMessage("record too long for file '" + path + "'", ExitInputOutput);
-  std::string bytes;
+  // One buffer for every record: a sampled run allocates nothing per sample.
+  static std::string bytes;
+  bytes.clear();
   bytes.reserve(2 * MarkerBytes + payload_bytes);
   PutLittleEndian(bytes, payload_bytes, MarkerBytes);
   for (const double value : values) PutLittleEndian(bytes, std::bit_cast<std::uint64_t>(value), ValueBytes);

@@ -83,6 +83,20 @@ TEST(StructureFactor, AgreesWithReferenceForOtherLatticeSizes) {
   }
 }
 
+// The samples of a run share one set of work arrays: each must still agree
+// with the reference after the atoms have moved.
+TEST(StructureFactor, SuccessiveSamplesOfARunAgreeWithTheReference) {
+  PlaceCrystal(FaceCentredBasis, 3, DeformedBox);
+  SetupKShells();
+  for (int sample = 0; sample < 3; ++sample) {
+    DisplaceAtoms(0.02);
+    const std::vector<double> reference = ReferenceSkPerShell();
+    ComputeSkPerShell();
+    SCOPED_TRACE(sample);
+    ExpectShellValues(reference, 1e-12);
+  }
+}
+
 using SampleSkFile = ScratchTest;
 
 TEST_F(SampleSkFile, AppendsOneRecordPerSampleInOrder) {
