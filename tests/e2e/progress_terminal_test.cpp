@@ -79,9 +79,9 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-// 60 000 time steps of the argon crystal, a few seconds, and the analysis.
+// 100 000 time steps of the argon crystal, a few seconds, and the analysis.
 const std::string LongRun =
-    "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\nMD\nCONSTV\n100\n600\nY\nN\nN\ng_r\nEXIT\n";
+    "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\nMD\nCONSTV\n100\n1000\nY\nN\nN\ng_r\nEXIT\n";
 
 TEST(ProgressTerminal, LongRunShowsTheLineOnATerminalOnly) {
   ScratchDirectory on_terminal;
@@ -89,7 +89,7 @@ TEST(ProgressTerminal, LongRunShowsTheLineOnATerminalOnly) {
   ASSERT_EQ(shown.ExitStatus, 0) << shown.Terminal;
   ASSERT_GT(shown.Seconds, 1.5) << "the run no longer lasts long enough to show progress: lengthen it";
 
-  const std::regex line("\r[^\r\n]* [0-9]+ of 600, [0-9:]+ elapsed, [0-9:?]+ left, T [0-9.]+ K, U -[0-9.]+ eps/atom\x1b\\[K");
+  const std::regex line("\r[^\r\n]* [0-9]+ of 1000, [0-9:]+ elapsed, [0-9:?]+ left, T [0-9.]+ K, U -[0-9.]+ eps/atom\x1b\\[K");
   const std::size_t draws = std::distance(std::sregex_iterator(shown.Terminal.begin(), shown.Terminal.end(), line),
                                           std::sregex_iterator());
   EXPECT_GE(draws, 1u) << shown.Terminal;
