@@ -20,12 +20,6 @@ std::string LastLine(const std::string& text) {
   return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
 }
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
-
 struct Refusal {
   const char* name;
   std::string answers;
@@ -112,8 +106,8 @@ TEST(Menu, LowerCaseKeywordsAndUnknownEnsemblesDoNotMatch) {
   ScratchDirectory work;
   const ProgramResult result = RunProgramIn(work.path(), ArgonRun + "md\nexit\nMD\nconstv\nEXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
-  EXPECT_EQ(Count(result.Stdout, "Your selection did not match one the options given."), 3u);
-  EXPECT_EQ(Count(result.Stdout, "Here you will be given the option to run an"), 4u);
+  EXPECT_EQ(CountOccurrences(result.Stdout, "Your selection did not match one the options given."), 3u);
+  EXPECT_EQ(CountOccurrences(result.Stdout, "Here you will be given the option to run an"), 4u);
 }
 
 TEST(Menu, QuenchAsksNoSamplingQuestionAndLeavesTheTrajectoryAlone) {
@@ -121,8 +115,8 @@ TEST(Menu, QuenchAsksNoSamplingQuestionAndLeavesTheTrajectoryAlone) {
   WriteWholeFile(work.path() / "MD.xmol", "earlier frames\n");
   const ProgramResult result = RunProgramIn(work.path(), ArgonRun + "QUENCH\nCONSTV\n2\n3\nEXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
-  EXPECT_EQ(Count(result.Stdout, "( Y or N )"), 0u);
-  EXPECT_EQ(Count(result.Stdout, "BEFORE SCALING:"), 2u);
+  EXPECT_EQ(CountOccurrences(result.Stdout, "( Y or N )"), 0u);
+  EXPECT_EQ(CountOccurrences(result.Stdout, "BEFORE SCALING:"), 2u);
   EXPECT_EQ(ReadWholeFile(work.path() / "MD.xmol"), "earlier frames\n");
   EXPECT_EQ(fs::file_size(work.path() / "g_r"), 0u);
 }
@@ -133,7 +127,7 @@ TEST(Menu, NonPositiveMeasurementCountIsRefusedAndTheMenuShownAgain) {
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_NE(result.Stdout.find("The number of measurements is 0: it must be positive\n \nHere you will"),
             std::string::npos);
-  EXPECT_EQ(Count(result.Stdout, "( Y or N )"), 0u);
+  EXPECT_EQ(CountOccurrences(result.Stdout, "( Y or N )"), 0u);
 }
 
 TEST(Menu, LowerCaseAnswerKeepsTheSamplingFlagOfTheRunBefore) {

@@ -73,12 +73,6 @@ TerminalRun RunWithTerminalStderr(const fs::path& directory, const std::string& 
   return run;
 }
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-  return count;
-}
-
 // 100 000 time steps of the argon crystal, a few seconds, and the analysis.
 const std::string LongRun =
     "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\nMD\nCONSTV\n100\n1000\nY\nN\nN\ng_r\nEXIT\n";
@@ -94,7 +88,7 @@ TEST(ProgressTerminal, LongRunShowsTheLineOnATerminalOnly) {
                                           std::sregex_iterator());
   EXPECT_GE(draws, 1u) << shown.Terminal;
   EXPECT_LE(draws, static_cast<std::size_t>(shown.Seconds * 4) + 2) << "a few redraws per second at most";
-  EXPECT_EQ(Count(shown.Terminal, "\r"), draws + Count(shown.Terminal, "\r\x1b[K"))
+  EXPECT_EQ(CountOccurrences(shown.Terminal, "\r"), draws + CountOccurrences(shown.Terminal, "\r\x1b[K"))
       << "nothing but progress lines and their erasure: " << shown.Terminal;
   EXPECT_TRUE(shown.Terminal.size() >= 4 && shown.Terminal.substr(shown.Terminal.size() - 4) == "\r\x1b[K")
       << "the line is erased at the end";

@@ -46,3 +46,5 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
 long long FileSize(const std::filesystem::path& path);
 // The lines of a text, without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);
+// How often `what` stands in `text`, without overlaps.
+std::size_t CountOccurrences(const std::string& text, const std::string& what);
