@@ -7,14 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "dynamics/run_progress.h"
+#include "dynamics/current_step.h"
 #include "io/fatal.h"
 #include "io/format.h"
 #include "state/simulation_state.h"
 
 namespace {
-
-constexpr Matrix3 Identity{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
 
 // (A B)(i, j) = A(i,1) B(1,j) + A(i,2) B(2,j) + A(i,3) B(3,j).
 Matrix3 Product(const Matrix3& a, const Matrix3& b) {
@@ -57,7 +55,7 @@ Matrix3 Cofactors(const Matrix3& h) {
 }  // namespace
 
 void ResetBox() {
-  State.BoxMatrix = Identity;
+  State.BoxMatrix = IdentityMatrix;
   State.BoxVelocity = {};
   State.BoxAcceleration = {};
 }

@@ -10,9 +10,8 @@
 #include "analysis/xmol.h"
 #include "dynamics/box.h"
 #include "dynamics/kinetic_energy.h"
-#include "dynamics/measurement_hooks.h"
 #include "dynamics/measurement_log.h"
-#include "dynamics/run_progress.h"
+#include "dynamics/current_step.h"
 #include "interaction/forces.h"
 #include "io/fatal.h"
 #include "io/files.h"
@@ -66,7 +65,8 @@ double Measure(int m, bool skip_sampling, bool calc_gr, bool calc_sk, bool print
     }
     if (print_positions) WriteXmolFrame();
   }
-  OnMeasurement(m, State.NumMeasurements, kinetic_energy, potential_energy, pressure_volume);
+  LogMeasurement(m, kinetic_energy, potential_energy);
+  UpdateProgress(m, KineticTemperature(kinetic_energy), potential_energy);
   return kinetic_energy;
 }
 

@@ -19,7 +19,8 @@ using TimeStepRoutine = void (*)(double dt);
 // Empties g_r and S_k, resets the box (unit cube at rest, BoxMass 20),
 // evaluates the forces, then NumMeasurements times: MeasureInterval calls
 // of time_step and one measurement (kinetic and potential energy, the
-// samples asked for unless skip_sampling, OnMeasurement). Sets
+// samples asked for unless skip_sampling, a line of the measurement log
+// and the progress line). Sets
 // MeanKineticEnergy, in the state and in mean_kinetic_energy, to N times the
 // mean kinetic energy per atom; with no measurement (NumMeasurements <= 0)
 // it is 0.

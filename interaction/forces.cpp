@@ -31,8 +31,6 @@ namespace {
 
 std::int64_t force_evaluations = 0;
 
-constexpr Matrix3 Identity{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-
 // The state a pair loop reads, with the positions split into columns and
 // the padding lanes zeroed.
 void LoadFrame(PairFrame& frame, const InteractionTable& table) {
@@ -111,7 +109,7 @@ void FinishBox(const double (&tensor)[9], double volume) {
     for (int b = 0; b < 3; ++b) pressure[a][b] = tensor[3 * a + b] * inverse_volume;
   Matrix3 t{};
   for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b) t[a][b] = (pressure[a][b] - State.TargetPressure * Identity[a][b]) * volume;
+    for (int b = 0; b < 3; ++b) t[a][b] = (pressure[a][b] - State.TargetPressure * IdentityMatrix[a][b]) * volume;
   const Matrix3& hinv = State.BoxMatrixInverse;
   const double inverse_mass = 1.0 / State.BoxMass;
   for (int a = 0; a < 3; ++a)

@@ -47,3 +47,9 @@ inline TableBin LocateTableBinAtOffset(double r, double x, double r_max, double 
 inline TableBin LocateTableBin(double r, double r_min, double r_max, double Delta_r) {
   return LocateTableBinAtOffset(r, r - r_min, r_max, Delta_r);
 }
+
+// The tabulated value of a row at offset delta from its centre:
+// (T(m,2) delta + T(m,1)) + (delta delta) T(m,3).
+inline double EvaluateTableRow(const Vec3& row, double delta) {
+  return (row[1] * delta + row[0]) + (delta * delta) * row[2];
+}

@@ -9,9 +9,6 @@ Vec3 PositionOf(const PairFrame& frame, int atom) {
   return {frame.s[0][atom], frame.s[1][atom], frame.s[2][atom]};
 }
 
-// (T(m,2) delta + T(m,1)) + (delta delta) T(m,3).
-double Quadratic(const Vec3& row, double delta) { return (row[1] * delta + row[0]) + (delta * delta) * row[2]; }
-
 bool PortableForceTerms(int i, const PairFrame& frame, AtomColumns& acceleration, ForcePairTerms& terms) {
   const Vec3 si = PositionOf(frame, i);
   terms.num_partners = 0;
@@ -19,7 +16,7 @@ bool PortableForceTerms(int i, const PairFrame& frame, AtomColumns& acceleration
     const PairGeometry pair = ComputePairGeometry(si, PositionOf(frame, j), frame.h);
     const TableBin bin = LocateTableBin(pair.r, frame.r_min, frame.r_max, frame.Delta_r);
     if (!bin.valid) return false;
-    const double g = Quadratic((*frame.table)[bin.m], bin.delta);
+    const double g = EvaluateTableRow((*frame.table)[bin.m], bin.delta);
     terms.partners[terms.num_partners] = j;
     terms.num_partners += g != 0.0;
     for (int c = 0; c < 3; ++c) {
@@ -40,7 +37,7 @@ bool PortablePotentialTerms(int i, const PairFrame& frame, double* potential) {
     const PairGeometry pair = ComputePairGeometry(si, PositionOf(frame, j), frame.h);
     const TableBin bin = LocateTableBin(pair.r, frame.r_min, frame.r_max, frame.Delta_r);
     if (!bin.valid) return false;
-    potential[j] = Quadratic((*frame.table)[bin.m], bin.delta);
+    potential[j] = EvaluateTableRow((*frame.table)[bin.m], bin.delta);
   }
   return true;
 }

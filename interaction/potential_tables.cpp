@@ -104,8 +104,7 @@ void BuildForceTable() {
 double InterpolateTableAtOffset(const InteractionTable& table, double r, double x) {
   const TableBin bin = LocateTableBinAtOffset(r, x, State.r_max, State.Delta_r);
   if (!bin.valid) return 0.0;
-  const Vec3& row = table[bin.m];
-  return (row[1] * bin.delta + row[0]) + (bin.delta * bin.delta) * row[2];
+  return EvaluateTableRow(table[bin.m], bin.delta);
 }
 
 double InterpolateTable(const InteractionTable& table, double r) {

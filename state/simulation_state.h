@@ -21,6 +21,8 @@ using Matrix3 = std::array<Vec3, 3>;
 using InteractionTable = std::array<Vec3, NumGridIntervals + 1>;
 using AtomArray = std::array<Vec3, MaxAtoms>;
 
+inline constexpr Matrix3 IdentityMatrix{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+
 struct SimulationState {
   // System definition.
   int NumCellsPerEdge = 0;

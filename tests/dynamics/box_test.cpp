@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dynamics/box.h"
-#include "dynamics/run_progress.h"
+#include "dynamics/current_step.h"
 #include "state/simulation_state.h"
 #include "support/fixtures.h"
 

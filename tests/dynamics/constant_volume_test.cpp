@@ -8,7 +8,7 @@
 
 #include "dynamics/constant_volume.h"
 #include "dynamics/kinetic_energy.h"
-#include "dynamics/run_progress.h"
+#include "dynamics/current_step.h"
 #include "interaction/forces.h"
 #include "support/crystals.h"
 #include "support/fixtures.h"

@@ -1,5 +1,5 @@
-// Step number of the current run (see run_progress.h).
-#include "dynamics/run_progress.h"
+// Step number of the current run (see current_step.h).
+#include "dynamics/current_step.h"
 
 namespace {
 std::int64_t current_step = 0;
