@@ -20,6 +20,7 @@
 #include "io/console.h"
 #include "io/files.h"
 #include "io/format.h"
+#include "io/progress.h"
 #include "io/record_file.h"
 #include "state/simulation_state.h"
 
@@ -67,6 +68,7 @@ struct AnalysisTable {
   const char* table_file;
   const char* header;
   const char* no_samples_line;
+  const char* progress_label;
   int first_column;  // 1-based; S(k) leaves out the shell k = 0
   int last_column;   // 1-based, at most values_per_record
   double (*position)(int column);
@@ -108,10 +110,13 @@ void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTabl
   samples.rows = static_cast<std::size_t>(records);
   std::string text = std::string(table.header) + '\n';
   std::vector<double> series(samples.rows);
+  BeginProgress(table.progress_label, table.last_column - table.first_column + 1);
   for (int column = table.first_column; column <= table.last_column; ++column) {
     samples.CopyColumn(static_cast<std::size_t>(column - 1), series);
     text += TableLine(table.position(column), SampleStatistics(series));
+    UpdateProgress(column - table.first_column + 1);
   }
+  EndProgress();
   WriteTextFile(table.table_file, text);
 }
 
@@ -154,6 +159,7 @@ SeriesStatistics SampleStatistics(std::span<const double> series) {
 void AnalyzeGr(int& sample_count, int values_per_record) {
   const AnalysisTable table{"g_r", "OUTPUT_g_r", "      r        g_r         Error      Corr_Time   ",
                             "There are no g(r) samples: first make an MD run answering Y to calculate g(r).",
+                            "g(r) analysis: bin",
                             1, values_per_record, GrPosition};
   AnalyzeSamples(sample_count, values_per_record, table);
 }
@@ -162,6 +168,7 @@ void AnalyzeSk(int& sample_count, int values_per_record) {
   const int shells_with_radius = std::min(values_per_record, static_cast<int>(State.KShellMagnitude.size()));
   const AnalysisTable table{"S_k", "OUTPUT_S_k", "k(Angstroms)     S_k         Error      Corr_Time   ",
                             "There are no S(k) samples: first make an MD run answering Y to calculate S(k).",
+                            "S(k) analysis: shell",
                             2, shells_with_radius, SkPosition};
   AnalyzeSamples(sample_count, values_per_record, table);
 }

@@ -67,7 +67,7 @@ void WriteKSpaceReport() {
   WriteLine(" ");
 }
 
-void SetUpRun() {
+void SetUpSimulation() {
   ReadRunParameters();
   DrawVelocities();
   WrapPositions();
@@ -187,7 +187,7 @@ void RunSetUpDialog(bool quench) {
 }  // namespace
 
 void MainMenu() {
-  SetUpRun();
+  SetUpSimulation();
   while (true) {
     WriteMenu();
     const std::string selection = ReadText(6, "a menu keyword");

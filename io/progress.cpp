@@ -72,10 +72,13 @@ std::size_t TerminalWidth() {
   return size.ws_col;
 }
 
+// Off a terminal an update costs one test: no clock is read.
+bool Shown() { return Task.Active && Task.OnTerminal; }
+
 // True when the task has run long enough for the line and the last drawing
 // is old enough to be redrawn.
 bool DrawingDue(double now) {
-  if (!Task.Active || !Task.OnTerminal || !(now - Task.Start > FirstDrawAfter)) return false;
+  if (!(now - Task.Start > FirstDrawAfter)) return false;
   return !Task.Drawn || now - Task.LastDraw >= RedrawInterval;
 }
 
@@ -109,6 +112,7 @@ void BeginProgress(std::string_view label, int total) {
 }
 
 void UpdateProgress(int done, double temperature_kelvin, double potential_per_atom) {
+  if (!Shown()) return;
   const double now = Output.ClockSeconds();
   if (!DrawingDue(now)) return;
   std::array<char, 96> details{};
@@ -118,6 +122,7 @@ void UpdateProgress(int done, double temperature_kelvin, double potential_per_at
 }
 
 void UpdateProgress(int done) {
+  if (!Shown()) return;
   const double now = Output.ClockSeconds();
   if (DrawingDue(now)) Draw(done, now, {});
 }
