@@ -7,7 +7,7 @@
 #include <cmath>
 #include <span>
 
-#include "interaction/pair_geometry.h"
+#include "geometry/pair_geometry.h"
 #include "io/record_file.h"
 #include "state/constants.h"
 

@@ -23,7 +23,7 @@
 #include <cmath>
 #include <vector>
 
-#include "interaction/pair_geometry.h"
+#include "geometry/pair_geometry.h"
 #include "io/record_file.h"
 #include "state/constants.h"
 #include "state/simulation_state.h"

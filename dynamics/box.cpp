@@ -1,52 +1,16 @@
-// Box matrix algebra: reset, inverse by cofactors and the metric coupling
-// G^-1 Gdot (G = h^T h) that enters the scaled equations of motion. All
-// products are formed as written, the three terms of a sum left to right:
-// the constant-pressure dynamics is chaotic and amplifies every last bit.
+// The box of a run: reset, inverse and metric coupling of the box in the
+// state record, and the stop on a box that has collapsed or blown up.
 #include "dynamics/box.h"
 
-#include <cmath>
-#include <string>
-
-#include "dynamics/current_step.h"
+#include "geometry/box.h"
 #include "io/fatal.h"
 #include "io/format.h"
 #include "state/simulation_state.h"
 
 namespace {
 
-// (A B)(i, j) = A(i,1) B(1,j) + A(i,2) B(2,j) + A(i,3) B(3,j).
-Matrix3 Product(const Matrix3& a, const Matrix3& b) {
-  Matrix3 c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
-  return c;
-}
-
-Matrix3 Transpose(const Matrix3& a) {
-  Matrix3 t{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) t[i][j] = a[j][i];
-  return t;
-}
-
-// Cofactor C(i, j) = (-1)^(i+j) minor(i, j), written with cyclic indices:
-// C11 = h22 h33 - h23 h32, C21 = h32 h13 - h33 h12, C31 = h12 h23 - h13 h22.
-Matrix3 Cofactors(const Matrix3& h) {
-  Matrix3 c{};
-  for (int i = 0; i < 3; ++i) {
-    const int i1 = (i + 1) % 3;
-    const int i2 = (i + 2) % 3;
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = (j + 1) % 3;
-      const int j2 = (j + 2) % 3;
-      c[i][j] = h[i1][j1] * h[i2][j2] - h[i1][j2] * h[i2][j1];
-    }
-  }
-  return c;
-}
-
 [[noreturn]] void StopOnSingularBox(double determinant) {
-  FailWithMessage("the box matrix cannot be inverted at step " + FormatFreeInteger(CurrentStep()) +
+  FailWithMessage("the box matrix cannot be inverted at step " + FormatFreeInteger(State.CurrentStep) +
                       ": its determinant is " + FormatFreeReal(determinant) +
                       " (the box has collapsed or blown up)",
                   ExitRefused);
@@ -61,25 +25,11 @@ void ResetBox() {
 }
 
 void InvertBox() {
-  const Matrix3& h = State.BoxMatrix;
-  const Matrix3 c = Cofactors(h);
-  // Expansion along the first column.
-  const double determinant = h[0][0] * c[0][0] + h[1][0] * c[1][0] + h[2][0] * c[2][0];
-  if (determinant == 0.0 || !std::isfinite(determinant)) StopOnSingularBox(determinant);
-  const double reciprocal = 1.0 / determinant;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) State.BoxMatrixInverse[i][j] = c[j][i] * reciprocal;
+  const BoxInverse box = InvertBoxMatrix(State.BoxMatrix);
+  if (!box.invertible) StopOnSingularBox(box.determinant);
+  State.BoxMatrixInverse = box.inverse;
 }
 
 void ComputeMetricCoupling() {
-  const Matrix3& h = State.BoxMatrix;
-  const Matrix3& hdot = State.BoxVelocity;
-  const Matrix3& hinv = State.BoxMatrixInverse;
-  const Matrix3 metric_inverse = Product(hinv, Transpose(hinv));
-  const Matrix3 a = Product(Transpose(hdot), h);
-  const Matrix3 b = Product(Transpose(h), hdot);
-  Matrix3 metric_rate{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) metric_rate[i][j] = a[i][j] + b[i][j];
-  State.MetricCoupling = Product(metric_inverse, metric_rate);
+  State.MetricCoupling = MetricCoupling(State.BoxMatrix, State.BoxVelocity, State.BoxMatrixInverse);
 }

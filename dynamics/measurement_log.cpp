@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "interaction/forces.h"
+#include "geometry/box.h"
 #include "io/files.h"
 #include "state/simulation_state.h"
 
@@ -59,8 +59,7 @@ double ScalarPressure() {
 }
 
 double BoxVolumeCubicAngstrom() {
-  double volume = 0.0;
-  ComputeBoxVolume(volume);
+  const double volume = BoxVolume(State.BoxMatrix);
   const double edge = State.SupercellEdge;
   return volume * (edge * edge * edge);
 }

@@ -11,13 +11,12 @@
 #include "dynamics/box.h"
 #include "dynamics/kinetic_energy.h"
 #include "dynamics/measurement_log.h"
-#include "dynamics/current_step.h"
+#include "geometry/periodic.h"
 #include "interaction/forces.h"
 #include "io/fatal.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/progress.h"
-#include "state/periodic.h"
 #include "state/simulation_state.h"
 
 namespace {
@@ -28,14 +27,14 @@ constexpr double RunBoxMass = 20.0;
 [[noreturn]] void StopOnBrokenWrap(int atom, int component, double coordinate) {
   const char* const names[3] = {"x", "y", "z"};
   FailWithMessage("atom " + FormatFreeInteger(atom + 1) + " moved half a box edge or more in time step " +
-                      FormatFreeInteger(CurrentStep()) + " (its scaled " + names[component] +
+                      FormatFreeInteger(State.CurrentStep) + " (its scaled " + names[component] +
                       " coordinate is " + FormatFreeReal(coordinate) +
                       " after the periodic wrap); choose a smaller time step",
                   ExitRefused);
 }
 
 void SetUpRun() {
-  SetCurrentStep(0);
+  State.CurrentStep = 0;
   CreateEmptyFile("g_r");
   CreateEmptyFile("S_k");
   StartMeasurementLog();
@@ -104,7 +103,7 @@ void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool sk
   std::int64_t step = 0;
   for (int m = 1; m <= num_measurements; ++m) {
     for (int k = 1; k <= interval; ++k) {
-      SetCurrentStep(++step);
+      State.CurrentStep = ++step;
       time_step(State.TimeStep);
     }
     const double e_k = Measure(m, skip_sampling, calc_gr, calc_sk, print_positions);

@@ -20,7 +20,9 @@
 #include <cmath>
 #include <string>
 
-#include "interaction/pair_geometry.h"
+#include "geometry/box.h"
+#include "geometry/pair_geometry.h"
+#include "geometry/table_row.h"
 #include "interaction/pair_kernels.h"
 #include "io/console.h"
 #include "io/fatal.h"
@@ -28,8 +30,6 @@
 #include "state/simulation_state.h"
 
 namespace {
-
-std::int64_t force_evaluations = 0;
 
 // The state a pair loop reads, with the positions split into columns and
 // the padding lanes zeroed.
@@ -127,20 +127,12 @@ std::string FreeWholeNumber(double value) {
 
 }  // namespace
 
-void ComputeBoxVolume(double& volume) {
-  const Matrix3& h = State.BoxMatrix;
-  const double a1 = h[0][0], a2 = h[1][0], a3 = h[2][0];
-  const double b1 = h[0][1], b2 = h[1][1], b3 = h[2][1];
-  const double c1 = h[0][2], c2 = h[1][2], c3 = h[2][2];
-  volume = a1 * (b2 * c3 - b3 * c2) + a2 * (b3 * c1 - b1 * c3) + a3 * (b1 * c2 - b2 * c1);
-}
-
 void StopOnPairOutsideTable(double r) {
   const double r_min = State.r_min;
   const double r_max = State.r_max;
   const double Delta_r = State.Delta_r;
   const double bin2 = 1.0 - std::trunc(r / r_max);
-  const double m = (std::trunc((r - r_min) / Delta_r) + 1.0) * bin2;
+  const double m = TableRowNumber(r, r - r_min, r_max, Delta_r);
   if (m > NumGridIntervals) {
     WriteLine("ERROR BIN # IS LARGER THAN 500");
   } else {
@@ -157,13 +149,10 @@ void StopOnPairOutsideTable(double r) {
   StopProgram(ExitRefused);
 }
 
-std::int64_t ForceEvaluationCount() { return force_evaluations; }
-
 void ComputeForces() {
-  ++force_evaluations;
+  ++State.NumForceEvaluations;
   const int n = State.NumAtoms;
-  double volume = 0.0;
-  ComputeBoxVolume(volume);
+  const double volume = BoxVolume(State.BoxMatrix);
   for (int atom = 0; atom < n; ++atom) State.AccelerationOld[atom] = State.Acceleration[atom];
   State.BoxAccelerationOld = State.BoxAcceleration;
   State.BoxAcceleration = {};
@@ -195,8 +184,7 @@ void ComputePotentialEnergy(double& potential_energy, double& pressure_volume) {
     if (!kernel(i, frame, potential)) StopAtFirstPairOutsideTable(i, frame);
     for (int j = i + 1; j < n; ++j) u += potential[j];
   }
-  double volume = 0.0;
-  ComputeBoxVolume(volume);
+  const double volume = BoxVolume(State.BoxMatrix);
   potential_energy = u * (1.0 / n) + State.TailCorrection;
   pressure_volume = volume * State.TargetPressure * (1.0 / n);
 }

@@ -3,11 +3,10 @@
 // box h = BoxMatrix, with the tabulated Lennard-Jones force and potential.
 // Reduced units: lengths in supercell edges, energies in epsilon, mass 1.
 // Before a call: the tables are built, BoxMatrixInverse and MetricCoupling
-// belong to the current BoxMatrix (see dynamics/box.h).
+// belong to the current BoxMatrix (see geometry/box.h).
 #pragma once
 
-#include <cstdint>
-
+// Counts the evaluation in NumForceEvaluations;
 // AccelerationOld := Acceleration and BoxAccelerationOld := BoxAcceleration;
 // then the scaled accelerations h^-1 F_i - MetricCoupling sdot_i, the
 // pressure tensor (kinetic part plus virial, over the volume) and the box
@@ -20,13 +19,7 @@ void ComputeForces();
 // without a table row stops the program with the out-of-table diagnostic.
 void ComputePotentialEnergy(double& potential_energy, double& pressure_volume);
 
-// det BoxMatrix, as a . (b x c) of its columns.
-void ComputeBoxVolume(double& volume);
-
 // The out-of-table diagnostic for a pair at distance r: the nine-line
 // report for a negative row (or a distance that is not a finite number),
 // the one-line report for a row above 500; then exit status 1.
 [[noreturn]] void StopOnPairOutsideTable(double r);
-
-// ComputeForces calls since the program started (tests and benchmarks).
-std::int64_t ForceEvaluationCount();

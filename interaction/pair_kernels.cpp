@@ -1,7 +1,8 @@
 // The portable scalar pair kernels and the choice of the kernels in use.
 #include "interaction/pair_kernels.h"
 
-#include "interaction/pair_geometry.h"
+#include "geometry/pair_geometry.h"
+#include "geometry/table_row.h"
 
 namespace {
 
@@ -54,15 +55,14 @@ const PairKernels& WidestKernels() {
   return ProcessorRuns(Avx2PairKernels) ? Avx2PairKernels : PortablePairKernels;
 }
 
-const PairKernels* active_kernels = nullptr;
-
 }  // namespace
 
 const PairKernels PortablePairKernels{"portable", PortableForceTerms, PortablePotentialTerms};
 
 const PairKernels& ActivePairKernels() {
-  if (active_kernels == nullptr) active_kernels = &WidestKernels();
-  return *active_kernels;
+  static const PairKernels& widest = WidestKernels();
+  if (State.ChosenPairKernels == nullptr) return widest;
+  return *State.ChosenPairKernels;
 }
 
 std::vector<const PairKernels*> RunnablePairKernels() {
@@ -74,6 +74,6 @@ std::vector<const PairKernels*> RunnablePairKernels() {
 
 bool UsePairKernels(const PairKernels& kernels) {
   if (!ProcessorRuns(kernels)) return false;
-  active_kernels = &kernels;
+  State.ChosenPairKernels = &kernels;
   return true;
 }

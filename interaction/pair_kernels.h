@@ -63,7 +63,8 @@ extern const PairKernels PortablePairKernels;
 extern const PairKernels Avx2PairKernels;
 
 // The kernels in use: the widest path the processor runs, unless a test or
-// benchmark has chosen another. Choosing a path this processor cannot run
+// benchmark has chosen another (held in the state record, so a reset of the
+// state goes back to the widest). Choosing a path this processor cannot run
 // is refused (returns false).
 const PairKernels& ActivePairKernels();
 bool UsePairKernels(const PairKernels& kernels);

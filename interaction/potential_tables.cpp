@@ -8,7 +8,7 @@
 // and the tail correction are fixed for the rest of the program.
 #include "interaction/potential_tables.h"
 
-#include "interaction/pair_geometry.h"
+#include "geometry/table_row.h"
 #include "io/fatal.h"
 #include "state/constants.h"
 

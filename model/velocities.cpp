@@ -14,7 +14,7 @@
 #include "io/console.h"
 #include "io/format.h"
 #include "model/random.h"
-#include "state/periodic.h"
+#include "geometry/periodic.h"
 #include "state/simulation_state.h"
 
 namespace {

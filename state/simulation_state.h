@@ -8,8 +8,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+struct PairKernels;
 
 inline constexpr int MaxAtoms = 200;
 // Grid intervals of the interaction tables and of the g(r) histogram.
@@ -50,7 +53,8 @@ struct SimulationState {
   int NumMeasurements = 0;
   double TargetPressure = 0.0;  // reduced
 
-  // Run results.
+  // Run progress and results.
+  std::int64_t CurrentStep = 0;  // time step the run is making; 0 in its set-up and before any run
   double MeanKineticEnergy = 0.0;
   int NumGrSamples = 0;
   int NumSkSamples = 0;
@@ -70,6 +74,11 @@ struct SimulationState {
   Matrix3 MetricCoupling{};
   Matrix3 PressureTensor{};
   double BoxMass = 0.0;
+
+  // Force evaluation: the pair-kernel path chosen by a test or benchmark
+  // (null: the widest path this processor runs) and a count of evaluations.
+  const PairKernels* ChosenPairKernels = nullptr;
+  std::int64_t NumForceEvaluations = 0;
 
   // Interaction tables.
   double r_min = 0.0;

@@ -8,8 +8,6 @@
 
 #include "dynamics/constant_volume.h"
 #include "dynamics/kinetic_energy.h"
-#include "dynamics/current_step.h"
-#include "interaction/forces.h"
 #include "support/crystals.h"
 #include "support/fixtures.h"
 
@@ -48,10 +46,10 @@ class ConstantVolumeTest : public ScratchTest {
 
 TEST_F(ConstantVolumeTest, TwoMeasurementsOfThreeStepsEach) {
   PrepareCrystal(2, 3);
-  const std::int64_t evaluations = ForceEvaluationCount();
+  const std::int64_t evaluations = State.NumForceEvaluations;
   Run(false, true, false);
-  EXPECT_EQ(CurrentStep(), 6);
-  EXPECT_EQ(ForceEvaluationCount() - evaluations, 7);
+  EXPECT_EQ(State.CurrentStep, 6);
+  EXPECT_EQ(State.NumForceEvaluations - evaluations, 7);
   EXPECT_EQ(State.NumGrSamples, 2);
   EXPECT_EQ(FileSize("g_r"), 2 * GrRecordBytes);
 }
@@ -80,10 +78,10 @@ TEST_F(ConstantVolumeTest, NoStepsMeasuresTheStartingConfiguration) {
   PrepareCrystal(3, 0);
   const SimulationState start = State;
   const double e_0 = KineticEnergy();
-  const std::int64_t evaluations = ForceEvaluationCount();
+  const std::int64_t evaluations = State.NumForceEvaluations;
   const double mean = Run();
   EXPECT_DOUBLE_EQ(mean, State.NumAtoms * e_0);
-  EXPECT_EQ(ForceEvaluationCount() - evaluations, 1);
+  EXPECT_EQ(State.NumForceEvaluations - evaluations, 1);
   EXPECT_EQ(State.Position, start.Position);
   EXPECT_EQ(State.Velocity, start.Velocity);
 }
@@ -93,7 +91,7 @@ TEST_F(ConstantVolumeTest, NoMeasurementsGiveZeroMean) {
   for (const int count : {0, -4}) {
     PrepareCrystal(count, 5);
     EXPECT_EQ(Run(), 0.0) << count;
-    EXPECT_EQ(CurrentStep(), 0);
+    EXPECT_EQ(State.CurrentStep, 0);
   }
 }
 

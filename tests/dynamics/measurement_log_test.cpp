@@ -119,9 +119,7 @@ TEST_F(MeasurementLog, EveryColumnMatchesTheState) {
 }
 
 TEST_F(MeasurementLog, UnitCubeOfTheArgonCrystalHoldsItsAtomsAtTheSetDensity) {
-  ResetBox();
-  InvertBox();
-  ComputeMetricCoupling();
+  UseBox(IdentityMatrix);
   ComputeForces();
   StartMeasurementLog();
   Measure(1);

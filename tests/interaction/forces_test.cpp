@@ -8,12 +8,12 @@
 #include <limits>
 #include <string>
 
-#include "dynamics/box.h"
 #include "interaction/forces.h"
 #include "interaction/pair_kernels.h"
 #include "interaction/potential_tables.h"
 #include "io/console.h"
 #include "state/simulation_state.h"
+#include "support/crystals.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -23,9 +23,9 @@ void ExpectClose(double expected, double actual, const std::string& what = "") {
   EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-11 + 1e-300) << what;
 }
 
-// Two or more atoms in the unit box at rest, tables of the argon crystal.
+// Two or more atoms in the unit box at rest, tables of the argon crystal
+// (on the fixture's fresh state, which holds the chosen kernel path).
 void PrepareAtoms(std::initializer_list<Vec3> positions) {
-  ResetSimulationState();
   State.Sigma = 0.19726;
   State.NumAtoms = static_cast<int>(positions.size());
   BuildPotentialTable();
@@ -33,9 +33,7 @@ void PrepareAtoms(std::initializer_list<Vec3> positions) {
   int atom = 0;
   for (const Vec3& s : positions) State.Position[atom++] = s;
   State.BoxMass = 20.0;
-  ResetBox();
-  InvertBox();
-  ComputeMetricCoupling();
+  UseBox(IdentityMatrix);
 }
 
 // Every pair-kernel path must give the figures.
@@ -99,8 +97,7 @@ TEST_P(ForcesTest, PairAcrossTheBoundaryUsesTheNearImage) {
 // 0.8 the pair is 0.4 apart, inside the cut-off.
 TEST_P(ForcesTest, HalfEdgeSeparationFlipsSign) {
   PrepareAtoms({{0.75, 0.5, 0.5}, {0.25, 0.5, 0.5}});
-  State.BoxMatrix = {{{0.8, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-  InvertBox();
+  UseBox({{{0.8, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}});
   ComputeForces();
   const double g = InterpolateTable(State.ForceTable, 0.4);
   ASSERT_NE(g, 0.0);
@@ -140,10 +137,8 @@ TEST_P(ForcesTest, SingleAtomHasOnlyItsOwnTerms) {
     for (int b = 0; b < 3; ++b) EXPECT_EQ(State.PressureTensor[a][b], identity_tensor[a][b]);
   for (int c = 0; c < 3; ++c) EXPECT_EQ(State.Acceleration[0][c], 0.0);
 
-  State.BoxMatrix = {{{2.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
-  State.BoxVelocity = {{{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}}};
-  InvertBox();
-  ComputeMetricCoupling();  // element (1, 1) = 1
+  UseBox({{{2.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}},
+         {{{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}}});  // coupling element (1, 1) = 1
   ComputeForces();
   EXPECT_EQ(State.Acceleration[0][0], -1.0);
   EXPECT_EQ(State.Acceleration[0][1], 0.0);
@@ -200,27 +195,6 @@ TEST_P(ForcesTest, PairForcesConserveMomentum) {
   }
 }
 
-using BoxVolumeTest = SimulationTest;
-
-TEST_F(BoxVolumeTest, DeterminantOfTheColumns) {
-  const struct {
-    Matrix3 h;
-    double volume;
-  } cases[] = {
-      {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 1.0},
-      {{{{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}}, 24.0},
-      {{{{1, 0.5, 0.25}, {0, 2, 0.75}, {0, 0, 3}}}, 6.0},  // sheared: triangular
-      {{{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}}, -1.0},         // left-handed edges
-      {{{{1, 2, 3}, {2, 4, 6}, {0, 0, 1}}}, 0.0},          // two parallel edges
-  };
-  for (const auto& c : cases) {
-    State.BoxMatrix = c.h;
-    double volume = -99.0;
-    ComputeBoxVolume(volume);
-    EXPECT_EQ(volume, c.volume);
-  }
-}
-
 // The diagnostic goes to the console; the death tests point the console at
 // standard error, where they can read it.
 using ForcesDeathTest = ForcesTest;
@@ -244,8 +218,7 @@ const char* const FarPairDiagnostic =
 
 void PrepareFarPair() {
   PrepareAtoms({{0.1, 0.1, 0.1}, {0.5, 0.5, 0.5}});
-  State.BoxMatrix = {{{2.5, 0.0, 0.0}, {0.0, 2.5, 0.0}, {0.0, 0.0, 2.5}}};
-  InvertBox();
+  UseBox({{{2.5, 0.0, 0.0}, {0.0, 2.5, 0.0}, {0.0, 0.0, 2.5}}});
 }
 
 TEST_P(ForcesDeathTest, EnergyStopsOnAPairBeyondTwiceTheCutOff) {

@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "dynamics/box.h"
+#include "geometry/box.h"
 #include "interaction/potential_tables.h"
-#include "state/periodic.h"
+#include "geometry/periodic.h"
 #include "state/simulation_state.h"
 #include "test_random.h"
 
@@ -23,6 +23,16 @@ inline const std::vector<Vec3> FaceCentredBasis{{0.0, 0.0, 0.0}, {0.5, 0.5, 0.0}
 inline const Matrix3 UnitBox{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
 // Sheared and stretched, as a constant-pressure run may leave it.
 inline const Matrix3 DeformedBox{{{1.07, 0.05, -0.03}, {0.02, 0.96, 0.04}, {-0.01, 0.03, 1.11}}};
+
+// The box h moving at hdot, with its inverse and metric coupling, and no box
+// acceleration yet (h must be invertible).
+inline void UseBox(const Matrix3& h, const Matrix3& hdot = {}) {
+  State.BoxMatrix = h;
+  State.BoxVelocity = hdot;
+  State.BoxAcceleration = {};
+  State.BoxMatrixInverse = InvertBoxMatrix(h).inverse;
+  State.MetricCoupling = MetricCoupling(h, hdot, State.BoxMatrixInverse);
+}
 
 // Fresh state holding `cells`^3 cells of the basis in the given box
 // (scaled coordinates in [0, 1), x cell index fastest).
@@ -84,15 +94,11 @@ inline void PrepareThermalCrystal(CrystalLattice lattice, int cells, double jitt
   BuildForceTable();
   State.TimeStep = 0.001;
   State.BoxMass = 20.0;
-  ResetBox();
-  InvertBox();
-  ComputeMetricCoupling();
+  UseBox(IdentityMatrix);
 }
 
 // A sheared, stretched box in motion, with its inverse and coupling.
 inline void DeformBox() {
-  State.BoxMatrix = {{{1.04, 0.03, -0.02}, {0.01, 0.97, 0.04}, {-0.03, 0.02, 1.01}}};
-  State.BoxVelocity = {{{0.02, -0.01, 0.005}, {0.003, -0.015, 0.01}, {-0.004, 0.006, 0.012}}};
-  InvertBox();
-  ComputeMetricCoupling();
+  UseBox({{{1.04, 0.03, -0.02}, {0.01, 0.97, 0.04}, {-0.03, 0.02, 1.01}}},
+         {{{0.02, -0.01, 0.005}, {0.003, -0.015, 0.01}, {-0.004, 0.006, 0.012}}});
 }

@@ -7,14 +7,15 @@
 
 #include "dynamics/box.h"
 #include "interaction/forces.h"
-#include "interaction/pair_geometry.h"
-#include "state/periodic.h"
+#include "geometry/box.h"
+#include "geometry/pair_geometry.h"
+#include "geometry/periodic.h"
+#include "geometry/table_row.h"
 #include "state/simulation_state.h"
 
 inline void ReferenceComputeForces() {
   State.PressureTensor = {};
-  double volume = 0.0;
-  ComputeBoxVolume(volume);
+  const double volume = BoxVolume(State.BoxMatrix);
   const int n = State.NumAtoms;
   for (int i = 0; i < n; ++i) State.AccelerationOld[i] = State.Acceleration[i];
   State.BoxAccelerationOld = State.BoxAcceleration;
@@ -73,8 +74,7 @@ inline void ReferenceComputePotentialEnergy(double& u, double& pv) {
       const Vec3& row = State.PotentialTable[bin.m];
       u += (row[1] * bin.delta + row[0]) + (bin.delta * bin.delta) * row[2];
     }
-  double volume = 0.0;
-  ComputeBoxVolume(volume);
+  const double volume = BoxVolume(State.BoxMatrix);
   u = u * (1.0 / n) + State.TailCorrection;
   pv = volume * State.TargetPressure * (1.0 / n);
 }

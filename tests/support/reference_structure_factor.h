@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "interaction/pair_geometry.h"
+#include "geometry/pair_geometry.h"
 #include "state/simulation_state.h"
 
 inline std::vector<double> ReferenceSkPerShell() {
