@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "io/record_file.h"
-#include "state/constants.h"
 #include "support/crystals.h"
 #include "support/fixtures.h"
+#include "support/test_random.h"
 
 namespace {
 
@@ -31,12 +32,19 @@ class PairDistribution : public SimulationTest {
     return ComputeGrHistogram();
   }
 
-  // g of bin k holding one pair of two atoms.
-  double OnePairValue(int k) const {
-    const double r_k = State.r_min + (k - 0.5) * State.Delta_r;
-    return (2.0 / ((4.0 * State.Delta_r) * FourPiTruncated)) / (r_k * r_k);
-  }
+  // Lower edge of bin k: the bins tile [r_min, r_max) in steps of Delta_r.
+  static double BinStart(int k) { return State.r_min + (k - 1) * State.Delta_r; }
 
+  // Neighbours per atom closer than r: rho times the integral of
+  // g 4 pi r^2 dr over the bins (midpoint rule), rho = N in the unit box.
+  static double NeighboursWithin(const GrHistogram& histogram, double r) {
+    double integral = 0.0;
+    for (int k = 1; k <= NumGridIntervals; ++k) {
+      const double centre = BinStart(k) + 0.5 * State.Delta_r;
+      if (centre < r) integral += histogram[k] * 4.0 * std::numbers::pi * centre * centre * State.Delta_r;
+    }
+    return State.NumAtoms * integral;
+  }
   // The one bin that holds a pair, or 0 when every bin is empty.
   static int FilledBin(const GrHistogram& histogram) {
     int filled = 0;
@@ -49,12 +57,16 @@ class PairDistribution : public SimulationTest {
   }
 };
 
-TEST_F(PairDistribution, CountsAPairInItsBinWithTheNormalisation) {
-  const double r = 0.3;
-  const GrHistogram histogram = PairAt(r);
-  const int k = static_cast<int>(std::trunc((r - State.r_min) * (1.0 / State.Delta_r))) + 1;
-  EXPECT_EQ(FilledBin(histogram), k);
-  EXPECT_EQ(histogram[k], OnePairValue(k));
+// With two atoms each has one neighbour, wherever the pair sits.
+TEST_F(PairDistribution, CountsAPairInItsBinAsOneNeighbourEach) {
+  for (const double r : {0.13, 0.3, 0.4999}) {
+    const GrHistogram histogram = PairAt(r);
+    const int k = FilledBin(histogram);
+    ASSERT_NE(k, 0) << r;
+    EXPECT_LE(BinStart(k), r);
+    EXPECT_LT(r, BinStart(k + 1));
+    EXPECT_NEAR(NeighboursWithin(histogram, State.r_max), 1.0, 1e-9) << r;
+  }
 }
 
 TEST_F(PairDistribution, UsesTheMinimumImage) {
@@ -109,19 +121,49 @@ TEST_F(PairDistribution, OneAtomGivesAnEmptyRecord) {
   for (int k = 1; k <= NumGridIntervals; ++k) EXPECT_EQ(histogram[k], 0.0);
 }
 
-TEST_F(PairDistribution, PerfectCrystalFillsTheNeighbourShells) {
+// The first shell of FCC holds 12 neighbours at a / sqrt 2 (a = 1/3 here),
+// the second 6 at a: thermal displacements spread the peak over many bins,
+// but the count up to the gap between the shells stays 12.
+TEST_F(PairDistribution, FirstPeakOfFaceCentredCubicHoldsTwelveNeighbours) {
   PlaceCrystal(FaceCentredBasis, 3);
+  DisplaceAtoms(0.004);
   State.r_max = 0.5;
   State.r_min = 0.6 * 0.2;
   State.Delta_r = (State.r_max - State.r_min) / NumGridIntervals;
   const GrHistogram histogram = ComputeGrHistogram();
-  // 108 * 12 / 2 nearest-neighbour pairs at a / sqrt(2), a = 1/3.
-  const double r = (1.0 / 3.0) / std::sqrt(2.0);
-  const int k = static_cast<int>(std::trunc((r - State.r_min) * (1.0 / State.Delta_r))) + 1;
-  const double r_k = State.r_min + (k - 0.5) * State.Delta_r;
-  const double factor = 2.0 / ((108.0 * 108.0 * State.Delta_r) * FourPiTruncated);
-  EXPECT_EQ(histogram[k], (factor * 648.0) / (r_k * r_k));
-  for (int j = 1; j < k; ++j) EXPECT_EQ(histogram[j], 0.0);
+  const double a = 1.0 / 3.0;
+  const double gap = 0.5 * (a / std::sqrt(2.0) + a);
+  EXPECT_NEAR(NeighboursWithin(histogram, 0.2), 0.0, 1e-12) << "nothing inside the first shell";
+  EXPECT_NEAR(NeighboursWithin(histogram, gap), 12.0, 1e-8);
+  EXPECT_NEAR(NeighboursWithin(histogram, 0.37), 18.0, 1e-8);
+}
+
+// An ideal gas: N atoms placed uniformly at random. Each atom sees the other
+// N - 1 spread evenly, at density (N - 1) / V, while g is normalised to N / V:
+// g = (N - 1) / N at every r, here 0.9. The mean over the bins (bin 1, which
+// also gathers the distances up to one Delta_r below r_min, left out) and
+// over many configurations agrees within four of its standard errors.
+TEST_F(PairDistribution, UniformRandomPositionsGiveNMinusOneOverN) {
+  constexpr int Atoms = 10;
+  constexpr int Configurations = 4000;
+  State.NumAtoms = Atoms;
+  TestRandom random(2718);
+  double sum = 0.0;
+  double sum_of_squares = 0.0;
+  for (int configuration = 0; configuration < Configurations; ++configuration) {
+    for (int i = 0; i < Atoms; ++i) State.Position[i] = {random.Uniform(), random.Uniform(), random.Uniform()};
+    const GrHistogram histogram = ComputeGrHistogram();
+    double mean = 0.0;
+    for (int k = 2; k <= NumGridIntervals; ++k) mean += histogram[k];
+    mean /= NumGridIntervals - 1;
+    sum += mean;
+    sum_of_squares += mean * mean;
+  }
+  const double mean = sum / Configurations;
+  const double variance = (sum_of_squares / Configurations - mean * mean) * Configurations / (Configurations - 1);
+  const double error = std::sqrt(variance / Configurations);
+  EXPECT_LT(error, 0.01);
+  EXPECT_NEAR(mean, (Atoms - 1.0) / Atoms, 4.0 * error);
 }
 
 class SampleGrFile : public ScratchTest {};

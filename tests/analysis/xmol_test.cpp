@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "io/format.h"
 #include "support/crystals.h"
 #include "support/fixtures.h"
 
@@ -40,25 +39,17 @@ TEST_F(XmolFrame, ListsTheBoxCornersThenTheAtoms) {
   EXPECT_EQ(ReadWholeFile("MD.xmol").back(), '\n');
 }
 
+// Cartesian coordinates are the edge length times h s, worked by hand for
+// DeformedBox: the far corner s = (1, 1, 1) sums each row of h, and the atom
+// at s = (0.25, 0.5, 0.75) weighs the columns.
 TEST_F(XmolFrame, CoordinatesFollowTheDeformedBox) {
   State.BoxMatrix = DeformedBox;
   State.Position[0] = {0.25, 0.5, 0.75};
   WriteXmolFrame();
   const std::vector<std::string> lines = SplitLines(ReadWholeFile("MD.xmol"));
-  const Matrix3& h = DeformedBox;
-  // Corner (1, 1, 1): the sum of the three edge vectors, row by row.
-  std::string body = "O ";
-  std::string atom = "C ";
-  for (int a = 0; a < 3; ++a) {
-    if (a > 0) {
-      body += ' ';
-      atom += ' ';
-    }
-    body += FormatFixed(10.0 * (h[a][0] * 1.0 + h[a][1] * 1.0 + h[a][2] * 1.0), 12, 8);
-    atom += FormatFixed(10.0 * (h[a][0] * 0.25 + h[a][1] * 0.5 + h[a][2] * 0.75), 12, 8);
-  }
-  EXPECT_EQ(lines[9], body);
-  EXPECT_EQ(lines[10], atom);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[9], "O  10.90000000  10.20000000  11.30000000");
+  EXPECT_EQ(lines[10], "C   2.70000000   5.15000000   8.45000000");
 }
 
 TEST_F(XmolFrame, FramesFollowOneAnother) {

@@ -1,16 +1,29 @@
-// Kinetic energy per atom of the Cartesian velocities h sdot.
+// Kinetic energy per atom, (1/N) sum m |v|^2 / 2 with m = 1, of the Cartesian
+// velocities v = h sdot.
+#include "dynamics/kinetic_energy.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
-#include "dynamics/kinetic_energy.h"
 #include "state/simulation_state.h"
+#include "support/crystals.h"
 #include "support/fixtures.h"
 
 namespace {
 
 using KineticEnergyTest = SimulationTest;
+
+void SetVelocities(const std::vector<Vec3>& velocities, const Matrix3& h) {
+  ResetSimulationState();
+  State.NumAtoms = static_cast<int>(velocities.size());
+  for (int i = 0; i < State.NumAtoms; ++i) State.Velocity[i] = velocities[static_cast<std::size_t>(i)];
+  // The slot after the last atom is never read.
+  State.Velocity[State.NumAtoms] = {std::numeric_limits<double>::quiet_NaN(), 1e300, 1e300};
+  State.BoxMatrix = h;
+}
 
 TEST_F(KineticEnergyTest, CartesianVelocitiesInTheCurrentBox) {
   const struct {
@@ -19,35 +32,26 @@ TEST_F(KineticEnergyTest, CartesianVelocitiesInTheCurrentBox) {
     Matrix3 h;
     double e_k;
   } cases[] = {
-      {"at rest", {{0, 0, 0}, {0, 0, 0}}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 0.0},
-      {"one atom", {{1, 0, 0}}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 0.5},
-      {"two atoms", {{1, 0, 0}, {0, 2, 0}}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 1.25},
+      {"at rest", {{0, 0, 0}, {0, 0, 0}}, UnitBox, 0.0},
+      {"one atom", {{1, 0, 0}}, UnitBox, 0.5},
+      {"two atoms: the mean of 1/2 and 2", {{1, 0, 0}, {0, 2, 0}}, UnitBox, 1.25},
       {"stretched box", {{1, 0, 0}}, {{{2, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 2.0},
-      {"sheared box", {{0, 1, 0}}, {{{1, 1, 0}, {0, 1, 0}, {0, 0, 1}}}, 1.0},  // c = (1, 1, 0)
+      {"sheared box", {{0, 1, 0}}, {{{1, 1, 0}, {0, 1, 0}, {0, 0, 1}}}, 1.0},  // v = (1, 1, 0)
   };
   for (const auto& c : cases) {
-    ResetSimulationState();
-    State.NumAtoms = static_cast<int>(c.velocities.size());
-    for (int i = 0; i < State.NumAtoms; ++i) State.Velocity[i] = c.velocities[i];
-    // The slot after the last atom is never read.
-    State.Velocity[State.NumAtoms] = {std::numeric_limits<double>::quiet_NaN(), 1e300, 1e300};
-    State.BoxMatrix = c.h;
+    SetVelocities(c.velocities, c.h);
     EXPECT_EQ(KineticEnergy(), c.e_k) << c.name;
   }
 }
 
-// The squares are summed component by component and scaled by 1/N formed
-// first: (sum * (1/3)) * 0.5, which differs in the last bit from sum / 6.
-TEST_F(KineticEnergyTest, ReciprocalOfNIsFormedFirst) {
-  State.NumAtoms = 3;
-  State.BoxMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  State.Velocity[0] = {0.1, 0.2, 0.3};
-  State.Velocity[1] = {0.7, -0.4, 0.5};
-  State.Velocity[2] = {-0.9, 0.6, 0.8};
-  double sum = 0.0;
-  for (int i = 0; i < 3; ++i)
-    for (int c = 0; c < 3; ++c) sum = sum + State.Velocity[i][c] * State.Velocity[i][c];
-  EXPECT_EQ(KineticEnergy(), sum * (1.0 / 3) * 0.5);
+// A rotated box turns the velocities without changing their lengths:
+// |(0.3, 0.4, 1.2)|^2 = 1.69 and |(0, 0.5, 0)|^2 = 0.25, so e_k = 0.485.
+TEST_F(KineticEnergyTest, RotatedBoxKeepsTheSpeeds) {
+  const double c = std::cos(0.7);
+  const double s = std::sin(0.7);
+  const Matrix3 rotation{{{c, -s, 0.0}, {s, c, 0.0}, {0.0, 0.0, 1.0}}};
+  SetVelocities({{0.3, 0.4, 1.2}, {0.0, 0.5, 0.0}}, rotation);
+  EXPECT_NEAR(KineticEnergy(), 0.485, 1e-15);
 }
 
 }  // namespace

@@ -334,11 +334,8 @@ TEST_P(AnalysisInputFaults, AnalyseTheWholeRecordsUpToTheCountAndGoOn) {
       RunThenAnalyse(work.path(), [&] { Damage().Damage(sample_file); }, keyword + "\nEXIT\n");
   EXPECT_TRUE(EndedByItself(result));
   const fs::path table = work.path() / Analysis().Table;
-  if (std::string(Damage().Name) == "ReplacedByADirectory" && result.ExitStatus == 2) {
-    // Reading a directory is a read error: said and named, as any I/O error.
-    EXPECT_NE(result.Stderr.find(std::string("'") + Analysis().SampleFile + "'"), std::string::npos) << result.Stderr;
-    return;
-  }
+  // A directory in the sample file's place holds no samples, as a deleted
+  // file holds none: said on the console, and the session goes on.
   EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
   // The program goes on: the menu after the analysis, then EXIT.
   EXPECT_EQ(Occurrences(result.Stdout, MenuPrompt), 3u);
@@ -379,11 +376,7 @@ TEST_P(NoRecordsLeft, TheEarlierTableStays) {
                     keyword + "\nEXIT\n"}};
   const ProgramResult result = RunProgram(work.path(), SampledArgon, options);
   EXPECT_TRUE(EndedByItself(result));
-  if (result.ExitStatus == 2) {
-    EXPECT_NE(result.Stderr.find(std::string("'") + Analysis().SampleFile + "'"), std::string::npos) << result.Stderr;
-  } else {
-    EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
-  }
+  EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
   EXPECT_FALSE(first_table.empty());
   EXPECT_EQ(ReadWholeFile(table), first_table);
 }

@@ -29,22 +29,28 @@ TEST(ReadClock, FieldsAreInTheirRanges) {
   EXPECT_LE(millisecond, 999);
 }
 
+// The reading lies between two readings of the system clock. Both fall in
+// the same second except when a second boundary passes between them, which
+// cannot happen on three tries in a row: each takes microseconds.
 TEST(ReadClock, AgreesWithTheSystemCalendar) {
   using std::chrono::system_clock;
-  const std::time_t before = system_clock::to_time_t(system_clock::now());
-  const ClockReading now = ReadClock();
-  const std::time_t after = system_clock::to_time_t(system_clock::now());
-  std::tm local{};
-  ::localtime_r(&before, &local);
-  // Compared only when the reading did not straddle a second boundary.
-  if (before == after) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::time_t before = system_clock::to_time_t(system_clock::now());
+    const ClockReading now = ReadClock();
+    const std::time_t after = system_clock::to_time_t(system_clock::now());
+    if (before != after) continue;
+    std::tm local{};
+    ::localtime_r(&before, &local);
     EXPECT_EQ(now[0], local.tm_year + 1900);
     EXPECT_EQ(now[1], local.tm_mon + 1);
     EXPECT_EQ(now[2], local.tm_mday);
+    EXPECT_EQ(now[3], local.tm_gmtoff / 60);
     EXPECT_EQ(now[4], local.tm_hour);
     EXPECT_EQ(now[5], local.tm_min);
     EXPECT_EQ(now[6], local.tm_sec);
+    return;
   }
+  FAIL() << "every reading straddled a second boundary";
 }
 
 }  // namespace
