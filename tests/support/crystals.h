@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <span>
 #include <vector>
 
@@ -70,12 +69,10 @@ enum class CrystalLattice { FCC, BCC };
 // spread `speed`, the tables of sigma = 0.19726 (argon in a 3-cell FCC
 // supercell), time step 0.001 and the box reset (W = 20).
 inline void PrepareThermalCrystal(CrystalLattice lattice, int cells, double jitter, double speed,
-                                  unsigned seed = 1998) {
+                                  std::uint64_t seed = 1998) {
   ResetSimulationState();
   const std::vector<Vec3>& basis = lattice == CrystalLattice::FCC ? FaceCentredBasis : BodyCentredBasis;
-  std::mt19937_64 random(seed);
-  std::uniform_real_distribution<double> shift(-jitter, jitter);
-  std::normal_distribution<double> gauss(0.0, speed);
+  TestRandom random(seed);
   int atom = 0;
   for (int z = 0; z < cells; ++z)
     for (int y = 0; y < cells; ++y)
@@ -83,8 +80,9 @@ inline void PrepareThermalCrystal(CrystalLattice lattice, int cells, double jitt
         for (const Vec3& b : basis) {
           const Vec3 cell{double(x), double(y), double(z)};
           for (int c = 0; c < 3; ++c) {
-            State.Position[atom][c] = WrapCoordinate((cell[c] + b[c] + 0.25) / cells + shift(random));
-            State.Velocity[atom][c] = gauss(random);
+            const double shift = jitter * (2.0 * random.Uniform() - 1.0);
+            State.Position[atom][c] = WrapCoordinate((cell[c] + b[c] + 0.25) / cells + shift);
+            State.Velocity[atom][c] = speed * random.Normal();
           }
           ++atom;
         }
