@@ -2,6 +2,7 @@
 // loop and the run set-up dialog for MD and QUENCH runs.
 #include "app/main_menu.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -30,15 +31,57 @@ SamplingFlags Sampling;
 
 const std::string NoMatch = "Your selection did not match one the options given.";
 
+// Time steps above this make atoms meet closer than the potential table
+// reaches within a few hundred steps; argon needs about 10 fs.
+constexpr double LongestPlausibleStepSeconds = 20e-15;
+// Far above any condensed phase of a Lennard-Jones system (its critical
+// temperature is 1.3 epsilon).
+constexpr double HighestPlausibleTemperatureInEpsilon = 10.0;
+
+// The thermal start must be finite in every form the program gives it: the
+// equipartition energy 1.5 N T in Kelvin (as the rescaling forms it) and in
+// epsilon, and the kinetic pressure of the unit box in Pascals. The first
+// step must be finite too: dt^2 and the thermal displacement dt sqrt(3 T).
+void CheckRunStart() {
+  const double temperature = State.Temperature;
+  const double equipartition = static_cast<double>(State.NumAtoms) * temperature * 1.5;
+  const double reduced = equipartition / State.Epsilon;
+  const double kinetic_pressure = (2.0 / 3.0) * reduced * State.PressureUnit;
+  const std::string typed_temperature = "the temperature " + FormatFreeReal(temperature) + " K";
+  if (!std::isfinite(equipartition) || !std::isfinite(reduced))
+    Refuse(typed_temperature + " makes the starting kinetic energy overflow (not a finite number): give a smaller "
+           "temperature in Kelvin");
+  if (!std::isfinite(kinetic_pressure))
+    Refuse(typed_temperature + " makes the starting kinetic pressure overflow (not a finite number in Pascals): "
+           "give a smaller temperature in Kelvin");
+  const double dt = State.TimeStep;
+  const double thermal_speed = std::sqrt(3.0 * temperature / State.Epsilon);
+  if (!std::isfinite(dt * dt) || !std::isfinite(dt * thermal_speed))
+    Refuse("the time step " + FormatFreeReal(dt) + " makes the first step overflow (not a finite number): give a "
+           "smaller time step in reduced units (" + MessageReal(10e-15 / State.TimeUnit) + " is 10 fs here)");
+}
+
+void WarnOnImplausibleRun() {
+  const double step_seconds = State.TimeStep * State.TimeUnit;
+  if (step_seconds > LongestPlausibleStepSeconds)
+    WriteNote("warning: the time step " + FormatFreeReal(State.TimeStep) + " is " + MessageReal(step_seconds * 1e15) +
+              " fs, above 20 fs: atoms may meet closer than the potential table reaches (" +
+              MessageReal(10e-15 / State.TimeUnit) + " is 10 fs here)");
+  const double hottest = HighestPlausibleTemperatureInEpsilon * State.Epsilon;
+  if (State.Temperature > hottest)
+    WriteNote("warning: the temperature " + FormatFreeReal(State.Temperature) + " K is above 10 epsilon (" +
+              MessageReal(hottest) + " K), far above any condensed phase");
+}
+
 void ReadRunParameters() {
   WriteLine("What is the time step of the simulation?");
   State.TimeStep = ReadReal("a real number for the time step");
   WriteLine("What is the Temperature of Simulation (in Kelvin)?");
   State.Temperature = ReadReal("a real number for the temperature in Kelvin");
-  if (State.Temperature < 0.0) {
-    WriteLine("Temperature is " + FormatFreeReal(State.Temperature) + " Kelvin: it must be 0 or more");
-    StopProgram(ExitRefused);
-  }
+  if (State.Temperature < 0.0)
+    Refuse("the temperature is " + FormatFreeReal(State.Temperature) + " K: it must be 0 or more");
+  CheckRunStart();
+  WarnOnImplausibleRun();
 }
 
 void WriteLatticeReport() {
@@ -122,7 +165,8 @@ bool ReadMeasurementSchedule() {
   WriteLine("How many Measurements of E,KE,PE,Pres do you wish to make?");
   const int count = ReadInteger("an integer number of measurements");
   if (count < 1) {
-    WriteLine("The number of measurements is " + FormatFreeInteger(count) + ": it must be positive");
+    WriteNote("note: the number of measurements is " + FormatFreeInteger(count) +
+              ": it must be positive; no run was made, choose MD or QUENCH again");
     return false;
   }
   State.MeasureInterval = interval;
@@ -143,12 +187,17 @@ void PrepareSampleFiles() {
   CreateEmptyFile("MD.xmol");
 }
 
-// Exactly Y sets the flag, exactly N clears it, anything else keeps it.
+// Exactly Y sets the flag, exactly N clears it, anything else keeps it
+// (and says so, as "y" or "yes" looks like an answer).
 void AskYesNo(std::string_view question, bool& flag) {
   WriteLine(question);
   const std::string answer = ReadText(6, "a Y or N answer");
   if (answer == "Y     ") flag = true;
   else if (answer == "N     ") flag = false;
+  else
+    WriteNote("note: the answer \"" + answer.substr(0, answer.find_last_not_of(' ') + 1) + "\" to \"" +
+              std::string(question.substr(0, question.find(" ( Y or N )"))) + "\" is neither Y nor N: the previous " +
+              "choice, " + (flag ? "Y" : "N") + ", is kept");
 }
 
 void AskSamplingQuestions() {

@@ -3,15 +3,17 @@
 // the reduced unit system (length = supercell edge, energy = epsilon, mass =
 // particle mass), then places the atoms.
 //
-// Values the program cannot compute with are refused with one console line
-// right after the answer that decides them, before any per-atom array is
-// written past the cleared capacity.
+// A value the program cannot compute with is refused (one "argonmd:" line,
+// exit 1) right after the answer that decides it, before any per-atom array
+// is written past the cleared capacity. The lattice and the tables check
+// their own limits; the dialog only asks them early.
 #include "app/system_dialog.h"
 
 #include <cmath>
-#include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "interaction/potential_tables.h"
 #include "io/console.h"
 #include "io/fatal.h"
 #include "io/format.h"
@@ -21,10 +23,10 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& line) {
-  WriteLine(line);
-  StopProgram(ExitRefused);
-}
+// Reduced densities rho sigma^3 of condensed Lennard-Jones phases, from
+// the dilute liquid to a strongly compressed crystal.
+constexpr double LeastCondensedDensity = 0.05;
+constexpr double MostCondensedDensity = 2.0;
 
 void ClearAtomArrays() {
   State.Position = {};
@@ -33,46 +35,31 @@ void ClearAtomArrays() {
   State.AccelerationOld = {};
 }
 
-// Atoms per unit cell of an accepted shape, 0 for any other text.
-double AtomsPerCellOf(const std::string& shape) {
-  if (shape == "SC  ") return 1.0;
-  if (shape == "BCC ") return 2.0;
-  if (shape == "FCC ") return 4.0;
-  return 0.0;
-}
-
 void CheckCellCount(int cells) {
   if (cells < 1)
-    Refuse("Number of unit cells per edge is " + FormatFreeInteger(cells) + ": it must be at least 1");
+    Refuse("the number of unit cells per edge is " + FormatFreeInteger(cells) + ": it must be at least 1");
 }
 
-// The atom count in 64-bit arithmetic, so that a huge cell count cannot overflow.
-void CheckAtomCount(int cells, double atoms_per_cell) {
-  const std::int64_t n = cells;
-  const bool too_many = n > MaxAtoms || n * n * n * static_cast<std::int64_t>(atoms_per_cell) > MaxAtoms;
-  if (too_many)
-    Refuse("Lattice " + State.PlacementMethod.substr(0, State.PlacementMethod.find(' ')) + " with " +
-           FormatFreeInteger(cells) + " cells per edge has more than " + FormatFreeInteger(MaxAtoms) +
-           " atoms: at most " + FormatFreeInteger(MaxAtoms) +
-           " fit (FCC up to 3, BCC up to 4, SC up to 5 cells per edge)");
+// The classic refusal of a shape stays on the console as it is; the line on
+// standard error says what to type instead.
+void CheckShape() {
+  if (State.AtomsPerCell != 0.0) return;
+  WriteLine("Variable PlacementMethod has unacceptable value");
+  std::string_view typed = State.PlacementMethod;
+  typed = typed.substr(0, typed.find_last_not_of(' ') + 1);
+  Refuse("the lattice shape \"" + std::string(typed) + "\" is not FCC, BCC or SC: type one of them in capitals");
 }
 
-void CheckPositive(double value, const std::string& name) {
-  if (!(value > 0.0)) Refuse(name + " is " + FormatFreeReal(value) + ": it must be positive");
+void CheckPositive(double value, std::string_view name, std::string_view unit, std::string_view example) {
+  if (!(value > 0.0))
+    Refuse(std::string(name) + " is " + FormatFreeReal(value) + " " + std::string(unit) + ": it must be positive (" +
+           std::string(example) + ")");
 }
 
 void CheckSupercell(double density_typed) {
   if (!(State.Density > 0.0) || !std::isfinite(State.SupercellEdge) || !(State.SupercellEdge > 0.0))
-    Refuse("Density is " + FormatFreeReal(density_typed) +
-           " cm**(-3): it must be positive and give a finite supercell");
-}
-
-// The tabulation grid runs from 0.6 sigma (reduced) to 0.5 and must not be empty.
-void CheckSigma(double sigma) {
-  CheckPositive(sigma, "Sigma");
-  if (!(0.6 * (sigma / State.SupercellEdge) < 0.5))
-    Refuse("Sigma is " + FormatFreeReal(sigma) + " Angstrom: 0.6 sigma must be below half the supercell edge, " +
-           FormatFreeReal(0.5 * State.SupercellEdge) + " Angstrom");
+    Refuse("the density is " + FormatFreeReal(density_typed) +
+           " cm**(-3): it must be positive and give a finite supercell (argon: 2.12e22 atoms per cm**3)");
 }
 
 void DeriveUnits() {
@@ -81,6 +68,36 @@ void DeriveUnits() {
   State.LengthUnit = State.SupercellEdge * Angstrom;
   State.TimeUnit = State.LengthUnit * std::sqrt(State.MassUnit / State.EnergyUnit);
   State.PressureUnit = State.EnergyUnit / (State.LengthUnit * State.LengthUnit * State.LengthUnit);
+}
+
+// `origin` names the answers and the verb ("epsilon 1e-318 K gives").
+// Every unit must be a positive finite number, or each value converted with
+// it is 0, infinite or not a number.
+void CheckUnit(double unit, std::string_view name, std::string_view si, std::string_view origin) {
+  if (std::isfinite(unit) && unit > 0.0) return;
+  Refuse(std::string(origin) + " " + std::string(name) + " unit of " + FormatFreeReal(unit) + " " +
+         std::string(si) + ", which the program cannot compute with: choose values nearer to argon's " +
+         "(sigma 3.405 Angstrom, epsilon 119.8 K, mass 39.948 u, density 2.12e22 cm**(-3))");
+}
+
+void CheckUnits(double density_typed) {
+  const std::string epsilon = "epsilon " + FormatFreeReal(State.Epsilon) + " K";
+  const std::string mass = "mass " + FormatFreeReal(State.ParticleMass) + " u";
+  const std::string density = "density " + FormatFreeReal(density_typed) + " cm**(-3)";
+  CheckUnit(State.EnergyUnit, "an energy", "J", epsilon + " gives");
+  CheckUnit(State.MassUnit, "a mass", "kg", mass + " gives");
+  CheckUnit(State.LengthUnit, "a length", "m", density + " gives");
+  CheckUnit(State.TimeUnit, "a time", "s", epsilon + ", " + mass + " and " + density + " give");
+  CheckUnit(State.PressureUnit, "a pressure", "Pa", epsilon + " and " + density + " give");
+}
+
+// Legal but far from any condensed phase, such as a density typed in g/cm**3.
+void WarnOnImplausibleDensity(double sigma) {
+  const double reduced_density = State.Density * ((sigma * sigma) * sigma);
+  if (reduced_density >= LeastCondensedDensity && reduced_density <= MostCondensedDensity) return;
+  WriteNote("warning: the reduced density rho sigma^3 is " + MessageReal(reduced_density) +
+            ", outside the condensed phases (0.05 to 2); the density is asked in atoms per cm**3 "
+            "(argon crystal: 2.12e22), not in g/cm**3");
 }
 
 void PlaceAtoms() {
@@ -107,9 +124,9 @@ void DefineSystem() {
   State.Density = density_typed;
 
   State.AtomsPerCell = AtomsPerCellOf(State.PlacementMethod);
-  if (State.AtomsPerCell == 0.0) Refuse("Variable PlacementMethod has unacceptable value");
-  CheckAtomCount(State.NumCellsPerEdge, State.AtomsPerCell);
-  CheckPositive(density_typed, "Density");
+  CheckShape();
+  RequireCrystalFits(State.NumCellsPerEdge, static_cast<int>(State.AtomsPerCell));
+  CheckPositive(density_typed, "the density", "cm**(-3)", "argon: 2.12e22 atoms per cm**3");
 
   State.Density = State.Density * DensityPerCubicCentimetre;
   const int cells = State.NumCellsPerEdge;
@@ -119,16 +136,19 @@ void DefineSystem() {
 
   WriteLine("What is sigma for the LJ potential?");
   State.Sigma = ReadReal("a real number for sigma in Angstrom");
-  CheckSigma(State.Sigma);
+  RequireSigmaFitsTables(State.Sigma, State.SupercellEdge);
   WriteLine("What is the value of epsilon in LJ potential (in Kelvin) ?");
   State.Epsilon = ReadReal("a real number for epsilon in Kelvin");
-  CheckPositive(State.Epsilon, "Epsilon");
+  CheckPositive(State.Epsilon, "epsilon", "K", "argon: 119.8");
   WriteLine("What is the mass of the particle? (Atomic Units)");
   State.ParticleMass = ReadReal("a real number for the mass in atomic mass units");
-  CheckPositive(State.ParticleMass, "Mass");
+  CheckPositive(State.ParticleMass, "the mass", "u", "argon: 39.948");
 
+  const double sigma_typed = State.Sigma;
   State.Sigma = State.Sigma / State.SupercellEdge;
   DeriveUnits();
+  CheckUnits(density_typed);
+  WarnOnImplausibleDensity(sigma_typed);
   State.NumAtoms = cells * cells * cells * static_cast<int>(State.AtomsPerCell);
   PlaceAtoms();
 }

@@ -10,10 +10,10 @@
 namespace {
 
 [[noreturn]] void StopOnSingularBox(double determinant) {
-  FailWithMessage("the box matrix cannot be inverted at step " + FormatFreeInteger(State.CurrentStep) +
-                      ": its determinant is " + FormatFreeReal(determinant) +
-                      " (the box has collapsed or blown up)",
-                  ExitRefused);
+  Refuse("the box matrix cannot be inverted at step " + FormatFreeInteger(State.CurrentStep) + ": its determinant is " +
+         FormatFreeReal(determinant) +
+         " (the box has collapsed or blown up); constant pressure suits crystals: choose a smaller time step, a "
+         "pressure nearer the crystal's own, or a constant-volume run");
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "geometry/box.h"
+#include "io/fatal.h"
 #include "io/files.h"
+#include "io/format.h"
 #include "state/simulation_state.h"
 
 namespace {
@@ -64,6 +68,18 @@ double BoxVolumeCubicAngstrom() {
   return volume * (edge * edge * edge);
 }
 
+// Nothing that is not a finite number is written: the run stops at the
+// measurement that gives one, naming the column and the time step.
+void RequireFinite(const std::array<double, 9>& values, int m) {
+  for (std::size_t c = 0; c < values.size(); ++c) {
+    if (std::isfinite(values[c])) continue;
+    const std::int64_t step = static_cast<std::int64_t>(m) * State.MeasureInterval;
+    Refuse("the measurement at time step " + FormatFreeInteger(step) + " gives " + std::string(ColumnNames[c + 1]) +
+           " = " + FormatFreeReal(values[c]) +
+           ", not a finite number: the run has blown up; choose a smaller time step or temperature");
+  }
+}
+
 }  // namespace
 
 double KineticTemperature(double e_k) { return (2.0 / 3.0) * e_k * State.Epsilon; }
@@ -83,6 +99,7 @@ void LogMeasurement(int m, double e_k, double u) {
                                         pressure,
                                         pressure * State.PressureUnit / 1e5,
                                         BoxVolumeCubicAngstrom()};
+  RequireFinite(values, m);
 
   std::array<char, 16> number{};
   std::snprintf(number.data(), number.size(), "%*d", NumberWidth, m);

@@ -3,7 +3,9 @@
 // rerun must give the same trajectory bit for bit.
 #include "dynamics/verlet.h"
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "analysis/pair_distribution.h"
 #include "analysis/structure_factor.h"
@@ -24,13 +26,23 @@ namespace {
 // The inertia of the box in every run.
 constexpr double RunBoxMass = 20.0;
 
+bool IsFinite(const Vec3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+// A coordinate that is not finite after the step means the numbers
+// overflowed, not that the atom moved too far.
 [[noreturn]] void StopOnBrokenWrap(int atom, int component, double coordinate) {
   const char* const names[3] = {"x", "y", "z"};
-  FailWithMessage("atom " + FormatFreeInteger(atom + 1) + " moved half a box edge or more in time step " +
-                      FormatFreeInteger(State.CurrentStep) + " (its scaled " + names[component] +
-                      " coordinate is " + FormatFreeReal(coordinate) +
-                      " after the periodic wrap); choose a smaller time step",
-                  ExitRefused);
+  const std::string where = "atom " + FormatFreeInteger(atom + 1);
+  const std::string when = " in time step " + FormatFreeInteger(State.CurrentStep);
+  const std::string what = " (its scaled " + std::string(names[component]) + " coordinate is " +
+                           FormatFreeReal(coordinate) + " after the periodic wrap)";
+  const bool overflow = !std::isfinite(coordinate) || !IsFinite(State.Velocity[atom]) ||
+                        !IsFinite(State.Acceleration[atom]);
+  if (overflow)
+    Refuse(where + " overflowed" + when + what +
+           ": its position, velocity or acceleration is no longer a finite number; choose a smaller time step or "
+           "temperature");
+  Refuse(where + " moved half a box edge or more" + when + what + "; choose a smaller time step");
 }
 
 void SetUpRun() {

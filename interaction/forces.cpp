@@ -125,6 +125,22 @@ std::string FreeWholeNumber(double value) {
   return FormatFreeReal(value);
 }
 
+// What the distance tells about the cause, for the line after the classic
+// diagnostic.
+std::string OutOfTableHint(double r) {
+  const std::string distance = "a pair distance of " + MessageReal(r) + " supercell edges";
+  if (!std::isfinite(r))
+    return distance + " left the potential table: the positions overflowed; choose a smaller time step or temperature";
+  if (r < State.r_min)
+    return "two atoms came closer than 0.6 sigma (" + distance +
+           "), where the potential table starts: the time step is probably too large; choose a smaller one";
+  if (r >= 2.0 * State.r_max)
+    return distance + " is beyond twice the cut-off: the box grew or deformed until a pair left the tabulated "
+           "range, as in a constant-pressure run of a liquid or gas, which has no shear resistance; constant "
+           "pressure suits crystals, run a liquid or gas at constant volume";
+  return distance + " fell past the end of the potential table; choose a smaller time step";
+}
+
 }  // namespace
 
 void StopOnPairOutsideTable(double r) {
@@ -146,7 +162,7 @@ void StopOnPairOutsideTable(double r) {
     WriteLine("Deltar = " + FormatFreeReal(Delta_r));
     WriteLine("( r - r_min ) / Delta_r= " + FormatFreeReal((r - r_min) / Delta_r));
   }
-  StopProgram(ExitRefused);
+  Refuse(OutOfTableHint(r));
 }
 
 void ComputeForces() {

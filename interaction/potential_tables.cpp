@@ -4,12 +4,17 @@
 // difference over the interval and half the second difference, so that
 // f(c + delta) ~ f(c) + f'(c) delta + f''(c)/2 delta^2. Row 0 is zero and
 // serves distances at or beyond the cut-off.
-// Before: Sigma (reduced) and NumAtoms are set. After: the grid, both tables
-// and the tail correction are fixed for the rest of the program.
+// Before: Sigma (reduced, accepted by RequireSigmaFitsTables) and NumAtoms
+// are set. After: the grid, both tables and the tail correction are fixed
+// for the rest of the program.
 #include "interaction/potential_tables.h"
+
+#include <limits>
+#include <string>
 
 #include "geometry/table_row.h"
 #include "io/fatal.h"
+#include "io/format.h"
 #include "state/constants.h"
 
 namespace {
@@ -65,17 +70,22 @@ double TailCorrectionPerAtom(const SigmaPowers& s, double r_max, int num_atoms) 
   return EightPiTruncated * density * (s.s12 / (9.0 * r9) - s.s6 / (3.0 * r3));
 }
 
-// A grid needs 0 < r_min < r_max; otherwise Delta_r is not positive or the
-// first interval reaches r = 0 where the formulas divide by zero.
-void RequireValidGrid(double r_min, double r_max) {
-  if (!(r_min > 0.0 && r_min < r_max)) {
-    FailWithMessage("sigma does not fit the potential grid: 0.6 sigma must lie between 0 and "
-                    "half the supercell edge",
-                    ExitRefused);
-  }
-}
-
 }  // namespace
+
+// The grid needs 0 < r_min < r_max (else Delta_r is not positive or the first
+// interval reaches r = 0 where the formulas divide by zero), and r_min^12 as
+// a normal double: the tables divide by it.
+void RequireSigmaFitsTables(double sigma, double edge) {
+  const std::string typed = "sigma is " + FormatFreeReal(sigma) + " Angstrom";
+  if (!(sigma > 0.0)) Refuse(typed + ": it must be positive (argon: 3.405)");
+  const double r_min = GridStartInSigma * (sigma / edge);
+  if (!(r_min < CutOff))
+    Refuse(typed + ": 0.6 sigma must be below the cut-off, half the supercell edge (" +
+           MessageReal(CutOff * edge) + " Angstrom); choose a smaller sigma, or more cells or a lower density");
+  if (!(PowersOfDistance(r_min).q6 >= std::numeric_limits<double>::min()))
+    Refuse(typed + ": (0.6 sigma / supercell edge)^12 is below the range of a double, so the potential table "
+           "cannot be formed; give sigma in Angstrom (argon: 3.405)");
+}
 
 SigmaPowers PowersOfSigma(double sigma) {
   const double s6 = sigma * sigma * sigma * sigma * sigma * sigma;
@@ -86,7 +96,6 @@ void BuildPotentialTable() {
   const SigmaPowers s = PowersOfSigma(State.Sigma);
   State.r_max = CutOff;
   State.r_min = GridStartInSigma * State.Sigma;
-  RequireValidGrid(State.r_min, State.r_max);
   State.Delta_r = (State.r_max - State.r_min) / NumGridIntervals;
   FillTable(State.PotentialTable, State.r_min, State.Delta_r,
             [&s](double r) { return ExactPotential(s, r); });

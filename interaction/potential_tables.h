@@ -14,6 +14,11 @@ struct SigmaPowers {
 };
 SigmaPowers PowersOfSigma(double sigma);
 
+// Refuses, exit 1, a sigma (Angstrom, in a supercell of `edge` Angstrom)
+// for which the grid from 0.6 sigma to the cut-off is empty or its powers
+// leave the range of a double. The tables need it checked first.
+void RequireSigmaFitsTables(double sigma, double edge);
+
 // Sets r_max, r_min, Delta_r, PotentialTable and TailCorrection.
 void BuildPotentialTable();
 

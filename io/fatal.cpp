@@ -1,13 +1,15 @@
-// Fatal ends: the message goes to standard error after the console output
-// so far, then the process exits with the given status.
+// Messages on standard error, after the console output so far, and fatal
+// ends with the given status.
 #include "io/fatal.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "io/format.h"
 #include "io/progress.h"
 
 void StopProgram(int status) {
@@ -18,11 +20,24 @@ void StopProgram(int status) {
   std::exit(status);
 }
 
-void FailWithMessage(std::string_view message, int status) {
+void WriteNote(std::string_view message) {
   EndProgress();
-  std::cout.flush();
+  std::cout.flush();  // the line stands after the console text it is about
   std::cerr << "argonmd: " << message << '\n';
+}
+
+void FailWithMessage(std::string_view message, int status) {
+  WriteNote(message);
   StopProgram(status);
+}
+
+void Refuse(std::string_view message) { FailWithMessage(message, ExitRefused); }
+
+std::string MessageReal(double value) {
+  if (!std::isfinite(value)) return FormatFreeReal(value);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
 }
 
 void FailOnFile(std::string_view action, std::string_view path, int error_number) {

@@ -1,8 +1,15 @@
-// How the program ends when it cannot go on. Every fatal end flushes the
-// console, prints its reason and exits with a nonzero status. Nothing else
-// runs after it: no finish block, no further output.
+// How the program speaks for itself and how it ends when it cannot go on.
+//
+// One policy for messages: the console texts of the classic dialog stay on
+// standard output as they are; everything this program adds (a refusal, a
+// hint, a warning, an input or file error) is one line on standard error
+// prefixed with "argonmd: ", so that a refusal is seen on the terminal even
+// when standard output goes to a file. Every fatal end flushes the console,
+// writes its one line and exits with a nonzero status; nothing else runs
+// after it: no finish block, no further output.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Exit statuses: a refused value or sick state, and an input or file error.
@@ -14,6 +21,18 @@ inline constexpr int ExitInputOutput = 2;
 
 // One line on standard error prefixed with the program name, then StopProgram.
 [[noreturn]] void FailWithMessage(std::string_view message, int status);
+
+// A value or a run the program cannot go on with (exit status 1). The
+// message names the cause and what to change.
+[[noreturn]] void Refuse(std::string_view message);
+
+// One line on standard error prefixed with the program name; the program
+// goes on (a note on an answer, a warning on an implausible value).
+void WriteNote(std::string_view message);
+
+// A derived value for a message, to four significant digits (a typed value
+// is echoed with FormatFreeReal, as it was read).
+std::string MessageReal(double value);
 
 // A file that could not be created, opened, read or written: names the file
 // and the system's reason (errno), exit status 2.

@@ -2,16 +2,19 @@
 // Scaled coordinates; the cell edge is a = (c / N)^(1/3) for c atoms per cell,
 // which is 1 / NumCellsPerEdge for a consistent state. Every basis is the
 // textbook one shifted by half a cell, so all components lie in [0, 1).
-// Before: NumCellsPerEdge and NumAtoms are set (the dialog keeps NumAtoms
-// within MaxAtoms). After: LatticeConstant and Position of atoms 1 ... N.
+// Before: NumCellsPerEdge and NumAtoms are set (the dialog has refused a
+// crystal beyond MaxAtoms with RequireCrystalFits). After: LatticeConstant and Position of atoms 1 ... N.
 #include "model/lattice.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "io/fatal.h"
+#include "io/format.h"
 #include "state/simulation_state.h"
 
 namespace {
@@ -21,19 +24,33 @@ constexpr std::array<Vec3, 4> FccBasis{{{0.0, 0.0, 0.0}, {0.0, -0.5, -0.5}, {-0.
 constexpr std::array<Vec3, 2> BccBasis{{{0.0, 0.0, 0.0}, {-0.5, -0.5, -0.5}}};
 constexpr std::array<Vec3, 1> ScBasis{{{0.0, 0.0, 0.0}}};
 
-// The per-atom arrays hold MaxAtoms entries; a larger crystal must never be
-// written (the dialog refuses it first).
-void RequireCapacity(int cells, std::size_t atoms_per_cell) {
-  const std::int64_t n = cells < 0 ? 0 : cells;
-  if (n > MaxAtoms || n * n * n * static_cast<std::int64_t>(atoms_per_cell) > MaxAtoms) {
-    FailWithMessage("the crystal has more atoms than the per-atom arrays can hold", ExitRefused);
-  }
+struct Shape {
+  std::string_view name;
+  int atoms_per_cell;
+};
+constexpr std::array<Shape, 3> Shapes{{{"FCC", 4}, {"BCC", 2}, {"SC", 1}}};
+
+// In 64-bit arithmetic, so that a huge cell count cannot overflow.
+bool CrystalFits(std::int64_t cells, std::int64_t atoms_per_cell) {
+  return cells <= MaxAtoms && cells * cells * cells * atoms_per_cell <= MaxAtoms;
+}
+
+int MostCellsPerEdge(int atoms_per_cell) {
+  int cells = 0;
+  while (CrystalFits(cells + 1, atoms_per_cell)) ++cells;
+  return cells;
+}
+
+std::string_view ShapeName(int atoms_per_cell) {
+  for (const Shape& shape : Shapes)
+    if (shape.atoms_per_cell == atoms_per_cell) return shape.name;
+  return "?";
 }
 
 // Cells in z, y, x order with x fastest; the atoms of one cell are consecutive.
 void PlaceLattice(std::span<const Vec3> basis) {
   const int n = State.NumCellsPerEdge;
-  RequireCapacity(n, basis.size());
+  RequireCrystalFits(n, static_cast<int>(basis.size()));
   const double atoms_per_cell = static_cast<double>(basis.size());
   const double a = std::pow(atoms_per_cell / State.NumAtoms, 1.0 / 3.0);
   State.LatticeConstant = a;
@@ -52,6 +69,27 @@ void PlaceLattice(std::span<const Vec3> basis) {
 }
 
 }  // namespace
+
+int AtomsPerCellOf(std::string_view shape) {
+  for (const Shape& candidate : Shapes) {
+    std::string padded(candidate.name);
+    padded.resize(4, ' ');
+    if (shape == padded) return candidate.atoms_per_cell;
+  }
+  return 0;
+}
+
+void RequireCrystalFits(int cells, int atoms_per_cell) {
+  if (CrystalFits(cells < 0 ? 0 : cells, atoms_per_cell)) return;
+  std::string message = "lattice " + std::string(ShapeName(atoms_per_cell)) + " with " + FormatFreeInteger(cells) +
+                        " cells per edge has more than " + FormatFreeInteger(MaxAtoms) +
+                        " atoms, the most the program holds: choose fewer cells per edge (";
+  for (const Shape& shape : Shapes) {
+    if (&shape != Shapes.data()) message += ", ";
+    message += std::string(shape.name) + " up to " + FormatFreeInteger(MostCellsPerEdge(shape.atoms_per_cell));
+  }
+  Refuse(message + ")");
+}
 
 void PlaceFCC() { PlaceLattice(FccBasis); }
 void PlaceBCC() { PlaceLattice(BccBasis); }

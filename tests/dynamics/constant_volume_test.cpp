@@ -4,6 +4,7 @@
 // breaks the wrap.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "dynamics/constant_volume.h"
@@ -170,6 +171,14 @@ TEST_F(ConstantVolumeDeathTest, StepOfHalfAnEdgeOrMoreStops) {
   State.MeasureInterval = 1;
   EXPECT_EXIT(Run(), ::testing::ExitedWithCode(1),
               "atom 1 moved half a box edge or more in time step 1 .*y coordinate is 1\\.45.*smaller time step");
+}
+
+// A velocity beyond the doubles is no step that was too long: it says so.
+TEST_F(ConstantVolumeDeathTest, OverflowIsNamedAsSuch) {
+  PrepareSingleAtom({0.5, 0.2, 0.5}, {0.0, std::numeric_limits<double>::infinity(), 0.0}, 3.0);
+  State.MeasureInterval = 1;
+  EXPECT_EXIT(Run(), ::testing::ExitedWithCode(1),
+              "atom 1 overflowed in time step 1 \\(its scaled . coordinate is NaN.*no longer a finite number");
 }
 
 }  // namespace

@@ -185,9 +185,20 @@ const double Huge = std::numeric_limits<double>::max();
 const double NotANumber = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(Values, MeasurementLogExtremes,
                          ::testing::Values(ExtremeCase{"LongRun", 2147483647, 1000000, 0.5, -7.0},
-                                           ExtremeCase{"HugeEnergies", 1, 10, Huge, -Huge},
+                                           ExtremeCase{"HugeEnergies", 1, 10, Huge / 1000, -Huge},
                                            ExtremeCase{"TinyEnergies", 1, 10, 4.9e-324, -1e-300},
-                                           ExtremeCase{"NotANumber", 1, 10, NotANumber, 1.0}),
+                                           ExtremeCase{"Subnormal", 1, 10, 4.9e-324, 4.9e-324}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A value that is not a finite number is never written: the run stops at
+// that measurement, naming the column and the time step.
+TEST_F(MeasurementLog, NonFiniteValueStopsTheRunBeforeItIsWritten) {
+  State.MeasureInterval = 10;
+  StartMeasurementLog();
+  EXPECT_EXIT(LogMeasurement(3, NotANumber, 1.0), ::testing::ExitedWithCode(1),
+              "argonmd: the measurement at time step 30 gives KE_per_atom_eps = NaN, not a finite number");
+  EXPECT_EXIT(LogMeasurement(3, Huge, -Huge), ::testing::ExitedWithCode(1), "gives T_K = Infinity");
+  EXPECT_TRUE(DataLines().empty());
+}
 
 }  // namespace

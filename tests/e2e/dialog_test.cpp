@@ -20,41 +20,135 @@ std::string LastLine(const std::string& text) {
   return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
 }
 
-struct Refusal {
+// Numbers masked, so that two sessions that differ only in their values
+// compare equal line for line.
+std::string WithoutNumbers(const std::string& text) {
+  return std::regex_replace(text, std::regex(" *[-+.]?[0-9*][-+0-9.*E]*"), "#");
+}
+
+// Every message of the program's own: one "argonmd:" line on standard error
+// per event, standard output as the classic dialog writes it. A stop leaves
+// the console at the prompt it refused (or at the classic text that the
+// dialog itself prints); a session that goes on prints the same console as
+// a plausible twin session, numbers aside.
+struct Message {
   const char* name;
   std::string answers;
-  const char* last_line;  // regular expression
+  int status;
+  const char* stderr_lines;     // regular expression for the whole of standard error
+  const char* last_line = "";   // of standard output, for a stop (regular expression)
+  std::string twin_answers = "";  // for a session that goes on
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Message& message, std::ostream* out) { *out << message.name; }
 
-class Refusals : public testing::TestWithParam<Refusal> {};
+class Messages : public testing::TestWithParam<Message> {};
 
-TEST_P(Refusals, StopWithOneLineAndStatusOneBeforeTheFinishBlock) {
+TEST_P(Messages, GoToStandardErrorAndLeaveStandardOutputAsItIs) {
+  const Message& message = GetParam();
   ScratchDirectory work;
-  const ProgramResult result = RunProgramIn(work.path(), GetParam().answers);
-  EXPECT_EQ(result.ExitStatus, 1);
-  EXPECT_TRUE(std::regex_match(LastLine(result.Stdout), std::regex(GetParam().last_line))) << result.Stdout;
+  const ProgramResult result = RunProgramIn(work.path(), message.answers);
+  EXPECT_EQ(result.ExitStatus, message.status);
+  EXPECT_TRUE(std::regex_match(result.Stderr, std::regex(message.stderr_lines))) << result.Stderr;
+  EXPECT_EQ(result.Stdout.find("argonmd"), std::string::npos);
   const std::string report = ReadWholeFile(work.path() / "MD.out");
   EXPECT_NE(report.find(" MD Started: "), std::string::npos);
-  EXPECT_EQ(report.find(" MD Finished: "), std::string::npos);
+  EXPECT_EQ(report.find(" MD Finished: ") != std::string::npos, message.status == 0);
+  if (message.status != 0) {
+    EXPECT_TRUE(std::regex_match(LastLine(result.Stdout), std::regex(message.last_line))) << result.Stdout;
+  } else {
+    ScratchDirectory twin_work;
+    const ProgramResult twin = RunProgramIn(twin_work.path(), message.twin_answers);
+    EXPECT_EQ(twin.Stderr, "");
+    EXPECT_EQ(WithoutNumbers(result.Stdout), WithoutNumbers(twin.Stdout));
+  }
+}
+
+const std::string DensityPrompt = "What is the density in the system \\( in terms of cm\\*\\*\\(-3\\) \\?";
+const std::string TemperaturePrompt = "What is the Temperature of Simulation \\(in Kelvin\\)\\?";
+const std::string RunOf(const std::string& step, const std::string& temperature) {
+  return Argon + step + "\n" + temperature + "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BadSystem, Refusals,
+    Table, Messages,
     testing::Values(
-        Refusal{"LowerCaseShape", "3\nfcc\n2.12e22\n", "Variable PlacementMethod has unacceptable value"},
-        Refusal{"LongShape", "3\nFCCX\n2.12e22\n", "Variable PlacementMethod has unacceptable value"},
-        Refusal{"TooManyAtoms", "4\nFCC\n2.12e22\n", "Lattice FCC with 4 cells per edge has more than 200 atoms.*"},
-        Refusal{"HugeCellCount", "2000000000\nSC\n2.12e22\n", "Lattice SC with 2000000000 cells.*"},
-        Refusal{"NoCells", "0\n", "Number of unit cells per edge is 0: it must be at least 1"},
-        Refusal{"NegativeDensity", "3\nFCC\n-1\n", "Density is -1: it must be positive"},
-        Refusal{"ZeroSigma", "3\nFCC\n2.12e22\n0\n", "Sigma is 0: it must be positive"},
-        Refusal{"SigmaWithoutGrid", "3\nFCC\n2.12e22\n15\n", "Sigma is 15 Angstrom: 0.6 sigma must be below.*"},
-        Refusal{"ZeroEpsilon", "3\nFCC\n2.12e22\n3.405\n0\n", "Epsilon is 0: it must be positive"},
-        Refusal{"NegativeMass", "3\nFCC\n2.12e22\n3.405\n119.8\n-4\n", "Mass is -4: it must be positive"},
-        Refusal{"NegativeTemperature", ArgonRun.substr(0, ArgonRun.size() - 4) + "-5\n",
-                "Temperature is -5 Kelvin: it must be 0 or more"}),
+        Message{"LowerCaseShape", "3\nfcc\n2.12e22\n", 1,
+                "argonmd: the lattice shape \"fcc\" is not FCC, BCC or SC: type one of them in capitals\n",
+                "Variable PlacementMethod has unacceptable value"},
+        Message{"LongShape", "3\nFCCX\n2.12e22\n", 1, "argonmd: the lattice shape \"FCCX\" is not FCC.*\n",
+                "Variable PlacementMethod has unacceptable value"},
+        Message{"TooManyAtoms", "4\nFCC\n2.12e22\n", 1,
+                "argonmd: lattice FCC with 4 cells per edge has more than 200 atoms.*"
+                "\\(FCC up to 3, BCC up to 4, SC up to 5\\)\n",
+                DensityPrompt.c_str()},
+        Message{"HugeCellCount", "2000000000\nSC\n2.12e22\n", 1,
+                "argonmd: lattice SC with 2000000000 cells per edge has more than 200 atoms.*\n", DensityPrompt.c_str()},
+        Message{"NoCells", "0\n", 1, "argonmd: the number of unit cells per edge is 0: it must be at least 1\n",
+                "How many unit cells are along each edge of Supercell\\?"},
+        Message{"NegativeDensity", "3\nFCC\n-1\n", 1, "argonmd: the density is -1 cm\\*\\*\\(-3\\): it must be positive.*\n",
+                DensityPrompt.c_str()},
+        Message{"ZeroSigma", "3\nFCC\n2.12e22\n0\n", 1, "argonmd: sigma is 0 Angstrom: it must be positive.*\n",
+                "What is sigma for the LJ potential\\?"},
+        Message{"SigmaWithoutGrid", "3\nFCC\n2.12e22\n15\n", 1,
+                "argonmd: sigma is 15 Angstrom: 0.6 sigma must be below the cut-off, half the supercell edge "
+                "\\(8.603 Angstrom\\).*\n",
+                "What is sigma for the LJ potential\\?"},
+        Message{"SigmaBelowTheDoubleRange", "3\nFCC\n2.12e22\n1e-30\n", 1,
+                "argonmd: sigma is 1e-30 Angstrom: .*below the range of a double.*\n",
+                "What is sigma for the LJ potential\\?"},
+        Message{"ZeroEpsilon", "3\nFCC\n2.12e22\n3.405\n0\n", 1, "argonmd: epsilon is 0 K: it must be positive.*\n",
+                "What is the value of epsilon in LJ potential \\(in Kelvin\\) \\?"},
+        Message{"EpsilonWithoutEnergyUnit", Argon.substr(0, Argon.find("119.8")) + "1e-318\n39.948\n", 1,
+                "argonmd: epsilon 1e-318 K gives an energy unit of 0 J, which the program cannot compute with.*\n",
+                "What is the mass of the particle\\? \\(Atomic Units\\)"},
+        Message{"NegativeMass", "3\nFCC\n2.12e22\n3.405\n119.8\n-4\n", 1,
+                "argonmd: the mass is -4 u: it must be positive.*\n",
+                "What is the mass of the particle\\? \\(Atomic Units\\)"},
+        Message{"MassWithoutMassUnit", "3\nFCC\n2.12e22\n3.405\n119.8\n1e-310\n", 1,
+                "argonmd: mass 1e-310 u gives a mass unit of 0 kg.*\n",
+                "What is the mass of the particle\\? \\(Atomic Units\\)"},
+        Message{"NegativeTemperature", RunOf("0.001", "-5"), 1,
+                "argonmd: the temperature is -5 K: it must be 0 or more\n", TemperaturePrompt.c_str()},
+        Message{"TemperatureBeyondTheDoubleRange", RunOf("0.001", "1.7e308"), 1,
+                "argonmd: the temperature 1.7e\\+308 K makes the starting kinetic energy overflow.*\n",
+                TemperaturePrompt.c_str()},
+        Message{"TemperatureWithoutFinitePressure", RunOf("1e-300", "1e305"), 1,
+                "argonmd: the temperature 1e\\+305 K makes the starting kinetic pressure overflow.*\n",
+                TemperaturePrompt.c_str()},
+        Message{"TimeStepWithoutFiniteStep", RunOf("1e200", "120"), 1,
+                "argonmd: the time step 1e\\+200 makes the first step overflow.*\\(0.0009177 is 10 fs here\\)\n",
+                TemperaturePrompt.c_str()},
+        Message{"AtomsMeetBelowTheTable", RunOf("0.05", "120") + "MD\nCONSTV\n10\n20\nN\nN\nN\nEXIT\n", 1,
+                "argonmd: warning: the time step 0.05 is 544.8 fs, above 20 fs.*\n"
+                "argonmd: two atoms came closer than 0.6 sigma .*: the time step is probably too large.*\n",
+                "\\( r - r_min \\) / Delta_r= -[0-9.]+"},
+        Message{"LiquidBoxDeformsAtConstantPressure",
+                "3\nFCC\n1.2e22\n3.405\n119.8\n39.948\n0.001\n200\nMD\nCONSTP\n10\n200\n1e5\nN\nN\nN\nEXIT\n", 1,
+                "argonmd: a pair distance of [0-9.]+ supercell edges is beyond twice the cut-off: the box grew or "
+                "deformed.*liquid or gas.*constant pressure suits crystals.*\n",
+                "\\( r - r_min \\) / Delta_r= [0-9.]+"},
+        Message{"LowerCaseYesAndYesKeepThePreviousChoice", ArgonRun + "MD\nCONSTV\n1\n2\ny\nyes\nN\nEXIT\n", 0,
+                "argonmd: note: the answer \"y\" to \"Do you want to calculate g\\(r\\)\\?\" is neither Y nor N: "
+                "the previous choice, N, is kept\n"
+                "argonmd: note: the answer \"yes\" to \"Do you want to calculate S\\(k\\)\\?\" .*, N, is kept\n",
+                "", ArgonRun + "MD\nCONSTV\n1\n2\nN\nN\nN\nEXIT\n"},
+        Message{"DensityInGramsPerCubicCentimetre", "3\nFCC\n1.4\n3.405\n119.8\n39.948\n0.001\n120\nEXIT\n", 0,
+                "argonmd: warning: the reduced density rho sigma\\^3 is 5.527e-23, outside the condensed phases .*"
+                "not in g/cm\\*\\*3\n"
+                "argonmd: warning: the time step 0.001 is 2.696e\\+08 fs.*\n",
+                "", ArgonRun + "EXIT\n"},
+        Message{"DenseBeyondAnySolid", "3\nFCC\n2.12e23\n3.405\n119.8\n39.948\n0.0001\n120\nEXIT\n", 0,
+                "argonmd: warning: the reduced density rho sigma\\^3 is 8.369, outside the condensed phases .*\n",
+                "", ArgonRun + "EXIT\n"},
+        Message{"LongTimeStep", RunOf("0.002", "120") + "EXIT\n", 0,
+                "argonmd: warning: the time step 0.002 is 21.79 fs, above 20 fs: atoms may meet closer than the "
+                "potential table reaches \\(0.0009177 is 10 fs here\\)\n",
+                "", ArgonRun + "EXIT\n"},
+        Message{"HotterThanAnyCondensedPhase", RunOf("0.001", "1200") + "EXIT\n", 0,
+                "argonmd: warning: the temperature 1200 K is above 10 epsilon \\(1198 K\\), far above any condensed "
+                "phase\n",
+                "", ArgonRun + "EXIT\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dialog, UnacceptableShapeStillAsksForTheDensity) {
@@ -125,8 +219,9 @@ TEST(Menu, NonPositiveMeasurementCountIsRefusedAndTheMenuShownAgain) {
   ScratchDirectory work;
   const ProgramResult result = RunProgramIn(work.path(), ArgonRun + "MD\nCONSTV\n10\n0\nEXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
-  EXPECT_NE(result.Stdout.find("The number of measurements is 0: it must be positive\n \nHere you will"),
-            std::string::npos);
+  EXPECT_NE(result.Stdout.find("do you wish to make?\n \nHere you will"), std::string::npos);
+  EXPECT_EQ(result.Stderr, "argonmd: note: the number of measurements is 0: it must be positive; no run was made, "
+                           "choose MD or QUENCH again\n");
   EXPECT_EQ(CountOccurrences(result.Stdout, "( Y or N )"), 0u);
 }
 

@@ -209,13 +209,27 @@ testing::AssertionResult TableIsWellFormed(const fs::path& path) {
   return testing::AssertionSuccess();
 }
 
+// Standard error holds "argonmd:" lines only: on status 0 warnings and
+// notes alone; on status 1 or 2 exactly one line besides them, naming the stop.
+testing::AssertionResult MessagesFollowThePolicy(const ProgramResult& result) {
+  std::istringstream lines(result.Stderr);
+  std::size_t stops = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("argonmd: "))
+      return testing::AssertionFailure() << "standard error line without the program's name: " << line.substr(0, 200);
+    if (!line.starts_with("argonmd: warning: ") && !line.starts_with("argonmd: note: ")) ++stops;
+  }
+  const std::size_t expected = result.ExitStatus == 0 ? 0 : 1;
+  if (stops != expected)
+    return testing::AssertionFailure() << stops << " stop messages after status " << result.ExitStatus << ":\n"
+                                       << result.Stderr.substr(0, 2000);
+  return testing::AssertionSuccess();
+}
+
 // Everything a case must satisfy, whatever its input.
 testing::AssertionResult CheckCase(const ProgramResult& result, const fs::path& work) {
   if (auto ended = EndedByItself(result); !ended) return ended;
-  if (result.ExitStatus == 0 && !result.Stderr.empty())
-    return testing::AssertionFailure() << "status 0 with standard error:\n" << result.Stderr.substr(0, 2000);
-  if (result.ExitStatus == 2 && result.Stderr.find("argonmd: ") == std::string::npos)
-    return testing::AssertionFailure() << "status 2 without a message on standard error";
+  if (auto messages = MessagesFollowThePolicy(result); !messages) return messages;
   if (auto whole = SampleFilesAreWhole(work); !whole) return whole;
   for (const char* table : {"OUTPUT_g_r", "OUTPUT_S_k"})
     if (auto formed = TableIsWellFormed(work / table); !formed) return formed;

@@ -226,7 +226,9 @@ TEST_P(ForcesDeathTest, EnergyStopsOnAPairBeyondTwiceTheCutOff) {
   double u = 0.0;
   double pv = 0.0;
   EXPECT_EXIT((ToStandardError(), ComputePotentialEnergy(u, pv)), ::testing::ExitedWithCode(1),
-              FarPairDiagnostic);
+              std::string(FarPairDiagnostic) +
+                  "argonmd: a pair distance of 1\\.732 supercell edges is beyond twice the cut-off: the box grew or "
+                  "deformed");
 }
 
 TEST_P(ForcesDeathTest, ForcesStopWithTheSameDiagnostic) {
@@ -240,13 +242,16 @@ TEST_P(ForcesDeathTest, AtomsOnTopOfEachOtherHaveNoRow) {
   EXPECT_EXIT((ToStandardError(), ComputeForces()), ::testing::ExitedWithCode(1), diagnostic);
   double u = 0.0;
   double pv = 0.0;
-  EXPECT_EXIT((ToStandardError(), ComputePotentialEnergy(u, pv)), ::testing::ExitedWithCode(1), diagnostic);
+  EXPECT_EXIT((ToStandardError(), ComputePotentialEnergy(u, pv)), ::testing::ExitedWithCode(1),
+              "argonmd: two atoms came closer than 0\\.6 sigma \\(a pair distance of 0 supercell edges\\)");
 }
 
 TEST_P(ForcesDeathTest, DistanceThatIsNotANumberHasNoRow) {
   PrepareAtoms({{0.1, 0.1, 0.1}, {std::numeric_limits<double>::quiet_NaN(), 0.1, 0.1}});
   EXPECT_EXIT((ToStandardError(), ComputeForces()), ::testing::ExitedWithCode(1),
               "ERROR, BIN # NEGATIVE IN POTENTIAL ROUTINE\nr      = NaN\n");
+  EXPECT_EXIT((ToStandardError(), ComputeForces()), ::testing::ExitedWithCode(1),
+              "argonmd: a pair distance of NaN supercell edges left the potential table: the positions overflowed");
 }
 
 // A grid whose last interval ends short of r_max leaves a sliver below the
@@ -256,10 +261,11 @@ TEST_P(ForcesDeathTest, RowAbove500StopsWithItsOwnLine) {
   State.Delta_r = (State.r_max - State.r_min) / 500.5;
   double u = 0.0;
   double pv = 0.0;
-  EXPECT_EXIT((ToStandardError(), ComputePotentialEnergy(u, pv)), ::testing::ExitedWithCode(1),
-              "^ERROR BIN # IS LARGER THAN 500\n$");
-  EXPECT_EXIT((ToStandardError(), ComputeForces()), ::testing::ExitedWithCode(1),
-              "^ERROR BIN # IS LARGER THAN 500\n$");
+  const char* const stop =
+      "^ERROR BIN # IS LARGER THAN 500\nargonmd: a pair distance of 0.4999 supercell edges fell past the end of "
+      "the potential table; choose a smaller time step\n$";
+  EXPECT_EXIT((ToStandardError(), ComputePotentialEnergy(u, pv)), ::testing::ExitedWithCode(1), stop);
+  EXPECT_EXIT((ToStandardError(), ComputeForces()), ::testing::ExitedWithCode(1), stop);
 }
 
 }  // namespace

@@ -122,13 +122,11 @@ TEST_F(TablesTest, LowerGridEndMovesWithSigma) {
 
 using TablesDeathTest = SimulationTest;
 
+// In a unit edge: no grid when 0.6 sigma is not in (0, 0.5), none when its
+// twelfth power is below the doubles.
 TEST_F(TablesDeathTest, SigmaOutsideTheGridIsRefused) {
-  for (double sigma : {0.0, -0.1, 0.84, 1.0}) {
-    ResetSimulationState();
-    State.Sigma = sigma;
-    State.NumAtoms = 108;
-    EXPECT_EXIT(BuildPotentialTable(), ::testing::ExitedWithCode(1), "sigma") << sigma;
-  }
+  for (double sigma : {0.0, -0.1, 0.84, 1.0, 1e-30})
+    EXPECT_EXIT(RequireSigmaFitsTables(sigma, 1.0), ::testing::ExitedWithCode(1), "sigma is") << sigma;
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ using LatticeDeathTest = LatticeTest;
 TEST_F(LatticeDeathTest, CrystalBeyondCapacityIsRefused) {
   State.NumCellsPerEdge = 4;
   State.NumAtoms = 256;
-  EXPECT_EXIT(PlaceFCC(), ::testing::ExitedWithCode(1), "more atoms");
+  EXPECT_EXIT(PlaceFCC(), ::testing::ExitedWithCode(1), "lattice FCC with 4 cells per edge has more than 200 atoms");
 }
 
 }  // namespace
