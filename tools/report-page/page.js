@@ -1,0 +1,382 @@
+// The report page: reads the run record inlined by make-report.mjs and
+// draws the session, the trajectory (3Dmol.js) and the charts (uPlot).
+// window.argonReport holds the viewer and the charts for the browser tests.
+'use strict';
+
+const data = JSON.parse(document.getElementById('report-data').textContent);
+const report = {data, charts: {}, viewer: null, frame: 0, frames: 0, boxEdges: [], playing: false};
+window.argonReport = report;
+
+const $ = (id) => document.getElementById(id);
+
+function element(tag, attributes = {}, ...children) {
+  const node = document.createElement(tag);
+  for (const [key, value] of Object.entries(attributes)) {
+    if (key === 'class') node.className = value;
+    else node.setAttribute(key, value);
+  }
+  for (const child of children) node.append(child);
+  return node;
+}
+
+function note(container, text) {
+  container.append(element('p', {class: 'note'}, text));
+}
+
+// Numbers as the program wrote them, unless they need a unit conversion.
+const orDash = (value) => (value === undefined || value === null || value === '' ? '–' : String(value));
+
+// Each panel draws on its own: a fault in one leaves the others and says so.
+function panel(id, draw) {
+  try {
+    draw($(id));
+  } catch (error) {
+    console.error(`report: ${id}:`, error);
+    note($(id), `This part could not be drawn: ${error.message}`);
+  }
+}
+
+// ---- the system and the session ------------------------------------------
+
+function drawSession(container) {
+  const s = data.system;
+  const program = data.program ? `${data.program.name} ${orDash(data.program.version)}` : 'not recorded';
+  if (!s) {
+    note(container, 'MD.thermo has no system line (written by an older argonmd): the system is not known.');
+  } else {
+    const rows = [
+      ['lattice', `${orDash(s.lattice)}, ${orDash(s.cells)} unit cells along each edge`],
+      ['atoms N', orDash(s.N)],
+      ['number density', `${orDash(s.density_cm3)} cm⁻³`],
+      ['Lennard-Jones σ', `${orDash(s.sigma_A)} Å`],
+      ['Lennard-Jones ε / k_B', `${orDash(s.epsilon_K)} K`],
+      ['particle mass', `${orDash(s.mass_u)} u`],
+      ['time step', `${orDash(s.dt_reduced)} reduced = ${orDash(s.dt_fs)} fs`],
+      ['set temperature', `${orDash(s.T_K)} K`],
+      ['random seed', orDash(s.seed)],
+      ['program', program],
+    ];
+    const table = element('table', {class: 'facts'});
+    for (const [name, value] of rows) table.append(element('tr', {}, element('th', {}, name), element('td', {}, value)));
+    container.append(table);
+  }
+  const runs = element('table', {class: 'runs', id: 'runs-table'});
+  runs.append(element('tr', {}, ...['run', 'kind', 'ensemble', 'interval (steps)', 'measurements', 'target pressure (Pa)', 'sampled', 'session time (ps)', 'log rows'].map((h) => element('th', {}, h))));
+  for (const run of data.runs) {
+    const sampled = [run.g_r && 'g(r)', run.S_k && 'S(k)', run.positions && 'positions'].filter(Boolean).join(', ') || '–';
+    const span = `${run.start_ps.toFixed(3)} – ${run.end_ps.toFixed(3)}`;
+    runs.append(element('tr', {}, ...[run.number, orDash(run.kind), orDash(run.ensemble), run.interval, run.measurements, run.pressure_Pa, sampled, span, run.rows].map((v) => element('td', {}, String(v)))));
+  }
+  container.append(element('h3', {}, 'Runs of the session'), runs);
+  for (const text of data.notes.session) note(container, text);
+}
+
+// ---- the trajectory --------------------------------------------------------
+
+function decodePositions(base64) {
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  return new Float32Array(bytes.buffer);
+}
+
+// The twelve edges of the cell spanned by a, b, c from the origin.
+function boxEdges(lattice) {
+  const a = lattice.slice(0, 3);
+  const b = lattice.slice(3, 6);
+  const c = lattice.slice(6, 9);
+  const add = (...vectors) => [0, 1, 2].map((i) => vectors.reduce((sum, v) => sum + v[i], 0));
+  const o = [0, 0, 0];
+  const corners = [[o, a], [o, b], [o, c], [a, add(a, b)], [a, add(a, c)], [b, add(b, a)], [b, add(b, c)], [c, add(c, a)], [c, add(c, b)], [add(a, b), add(a, b, c)], [add(a, c), add(a, b, c)], [add(b, c), add(a, b, c)]];
+  return corners.map(([from, to]) => ({from, to}));
+}
+
+// Blue at the bottom of the first frame (y, up on the screen at the start)
+// to orange at the top, so that the layers of the crystal can be told apart
+// and their mixing seen.
+function layerColour(fraction) {
+  const low = [40, 90, 200];
+  const high = [235, 120, 40];
+  const mix = low.map((v, i) => Math.round(v + (high[i] - v) * fraction));
+  return `rgb(${mix.join(',')})`;
+}
+
+function drawTrajectory(container) {
+  const t = data.trajectory;
+  for (const text of data.notes.trajectory) note(container, text);
+  if (!t) return;
+  if (typeof $3Dmol === 'undefined') throw new Error('3Dmol.js did not load');
+  const holder = element('div', {id: 'viewer', class: 'viewer'});
+  container.append(holder);
+  const viewer = $3Dmol.createViewer(holder, {backgroundColor: 'white', antialias: true});
+  if (!viewer) {
+    holder.remove();
+    note(container, 'This browser offers no WebGL, so the trajectory cannot be shown.');
+    return;
+  }
+  const positions = decodePositions(t.positions);
+  if (t.atoms * 3 * t.frames !== positions.length) throw new Error('the positions do not fill the frames');
+  const heights = Array.from({length: t.atoms}, (_, i) => positions[i * 3 + 1]);
+  const lowest = Math.min(...heights);
+  const span = Math.max(...heights) - lowest || 1;
+  const model = viewer.addModel();
+  model.addAtoms(t.species.map((elem, i) => ({
+    elem, serial: i, x: positions[i * 3], y: positions[i * 3 + 1], z: positions[i * 3 + 2],
+    color: layerColour((heights[i] - lowest) / span),
+  })));
+  model.setCoordinates(Array.from(positions), 'array');
+  const sigma = Number(data.system?.sigma_A) || 3.4;
+  viewer.setStyle({}, {sphere: {radius: 0.3 * sigma}});
+
+  const controls = element('div', {class: 'controls'});
+  const play = element('button', {id: 'play', type: 'button'}, '▶ play');
+  const slider = element('input', {id: 'frame-slider', type: 'range', min: '0', max: String(t.frames - 1), value: '0', step: '1'});
+  const label = element('span', {id: 'frame-label', class: 'frame-label'});
+  controls.append(play, slider, label);
+  container.append(controls);
+  container.append(element('p', {class: 'hint'}, 'Drag to rotate, scroll to zoom, shift-drag to move. The lines are the twelve edges of the periodic box; atoms are coloured by their height in the first frame, blue at the bottom to orange at the top, so that mixing shows.'));
+  if (t.frames < t.total) {
+    note(container, `MD.extxyz holds ${t.total} frames; the page keeps at most ${t.limit}, so it shows ${t.frames} of them, evenly spaced, the first and the last included.`);
+  }
+
+  let shape = null;
+  let pending = Promise.resolve();
+  function showFrame(index) {
+    report.frame = index;
+    slider.value = String(index);
+    const time = t.time_ps[index];
+    label.textContent = `frame ${index + 1} of ${t.frames} · run ${t.run[index]} · step ${t.step[index]} · t = ${Number.isFinite(time) ? time.toFixed(4) : '?'} ps`;
+    report.boxEdges = boxEdges(t.lattice[index]);
+    pending = pending.then(() => viewer.setFrame(index)).then(() => {
+      if (shape) viewer.removeShape(shape);
+      shape = viewer.addShape({color: '#444444'});
+      for (const edge of report.boxEdges) {
+        const [x0, y0, z0] = edge.from;
+        const [x1, y1, z1] = edge.to;
+        shape.addCylinder({start: {x: x0, y: y0, z: z0}, end: {x: x1, y: y1, z: z1}, radius: 0.06, fromCap: 'round', toCap: 'round'});
+      }
+      viewer.render();
+    });
+    return pending;
+  }
+
+  let timer = null;
+  function setPlaying(on) {
+    report.playing = on;
+    play.textContent = on ? '❚❚ pause' : '▶ play';
+    clearTimeout(timer);
+    if (!on) return;
+    const step = () => {
+      showFrame((report.frame + 1) % t.frames).then(() => {
+        if (report.playing) timer = setTimeout(step, 100);
+      });
+    };
+    step();
+  }
+  play.addEventListener('click', () => setPlaying(!report.playing));
+  slider.addEventListener('input', () => {
+    setPlaying(false);
+    showFrame(Number(slider.value));
+  });
+
+  report.viewer = viewer;
+  report.frames = t.frames;
+  report.showFrame = showFrame;
+  report.settled = () => pending;
+  report.ready = showFrame(0).then(() => {
+    viewer.zoomTo();
+    // A little from above and aside, so that the box shows its depth.
+    viewer.rotate(-20, 'x');
+    viewer.rotate(25, 'y');
+    viewer.zoom(0.85);
+    viewer.render();
+  });
+}
+
+// ---- charts ---------------------------------------------------------------
+
+const palette = {blue: '#1f4e9a', orange: '#c0561b', band: 'rgba(31, 78, 154, 0.22)', grid: '#e4e7ec'};
+
+function chartWidth(container) {
+  return Math.max(320, Math.min(container.clientWidth || 900, 1100));
+}
+
+function axis(label, extra = {}) {
+  return {label, stroke: '#333', grid: {stroke: palette.grid, width: 1}, ticks: {stroke: palette.grid}, ...extra};
+}
+
+// The runs as alternating shaded spans behind the curves, each with its
+// number and kind at the top.
+function runMarks(u) {
+  const {ctx, bbox} = u;
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(bbox.left, bbox.top, bbox.width, bbox.height);
+  ctx.clip();
+  data.runs.forEach((run, i) => {
+    const left = u.valToPos(run.start_ps, 'x', true);
+    const right = u.valToPos(run.end_ps, 'x', true);
+    if (i % 2 === 1) {
+      ctx.fillStyle = 'rgba(120, 130, 150, 0.10)';
+      ctx.fillRect(left, bbox.top, right - left, bbox.height);
+    }
+    ctx.strokeStyle = 'rgba(80, 90, 110, 0.55)';
+    ctx.lineWidth = devicePixelRatio;
+    ctx.beginPath();
+    ctx.moveTo(left, bbox.top);
+    ctx.lineTo(left, bbox.top + bbox.height);
+    ctx.stroke();
+    ctx.fillStyle = '#555';
+    ctx.font = `${11 * devicePixelRatio}px system-ui, sans-serif`;
+    ctx.fillText(`run ${run.number} ${run.kind} ${run.ensemble}`.trim(), left + 4 * devicePixelRatio, bbox.top + 13 * devicePixelRatio);
+  });
+  ctx.restore();
+}
+
+// The whole session, from the start of the first run. uPlot asks this with
+// the data's extent when it ranges the axis by itself, and with the chosen
+// extent after a zoom, which stays.
+function sessionRange(u, min, max) {
+  const x = u.data[0];
+  if (min !== x[0] || max !== x[x.length - 1]) return [min, max];
+  const start = Math.min(min, ...data.runs.map((run) => run.start_ps));
+  const end = Math.max(max, ...data.runs.map((run) => run.end_ps));
+  return start < end ? [start, end] : [start - 1, end + 1];
+}
+
+// Zooming one chart of the log zooms all of them.
+const logGroup = [];
+function syncZoom(u, key) {
+  if (key !== 'x' || u.syncing) return;
+  const {min, max} = u.scales.x;
+  for (const other of logGroup) {
+    if (other === u) continue;
+    other.syncing = true;
+    other.setScale('x', {min, max});
+    other.syncing = false;
+  }
+}
+
+function drawLog(container) {
+  const log = data.log;
+  const c = log.columns;
+  for (const text of data.notes.session.filter((t) => t.startsWith('MD.thermo has no column'))) note(container, text);
+  if (log.rows === 0) {
+    note(container, 'MD.thermo holds no measurement yet.');
+    return;
+  }
+  if (log.shown < log.rows) {
+    note(container, `MD.thermo holds ${log.rows} measurements; the page keeps at most ${log.limit}, so it shows ${log.shown} of them, evenly spaced.`);
+  }
+  const x = c.t_session_ps;
+  const charts = [
+    {id: 'temperature', title: 'Temperature', series: [['T_internal_K', 'T (3N−3 degrees of freedom)', palette.blue, 'y']], axes: [['y', 'temperature (K)']]},
+    {id: 'energy', title: 'Energy per atom', series: [['PE_per_atom_eps', 'potential energy', palette.blue, 'y'], ['E_conserved_per_atom_eps', 'conserved energy', palette.orange, 'e']],
+      axes: [['y', 'potential energy (ε)'], ['e', 'conserved energy (ε)']]},
+    {id: 'pressure', title: 'Pressure', series: [['P_tail_bar', 'P with tail correction', palette.blue, 'y']], axes: [['y', 'pressure (bar)']]},
+    {id: 'volume', title: 'Volume', series: [['V_A3', 'V', palette.blue, 'y']], axes: [['y', 'volume (Å³)']]},
+  ];
+  for (const chart of charts) {
+    const series = chart.series.filter(([column]) => log.present.includes(column));
+    if (series.length === 0) continue;
+    const holder = element('div', {class: 'chart', id: `chart-${chart.id}`});
+    container.append(element('h3', {}, chart.title), holder);
+    const usedAxes = chart.axes.filter(([scale]) => series.some((s) => s[3] === scale));
+    const opts = {
+      width: chartWidth(container),
+      height: 240,
+      scales: {x: {time: false, range: sessionRange}},
+      cursor: {sync: {key: 'log'}},
+      series: [{label: 'session time (ps)', value: (u, v) => (v == null ? '–' : v.toFixed(4))},
+        ...series.map(([, label, colour, scale]) => ({label, stroke: colour, width: 1.5, scale, points: {show: false}}))],
+      axes: [axis('session time (ps)'), ...usedAxes.map(([scale, label], i) => axis(label, {scale, side: i === 0 ? 3 : 1, size: 70, grid: i === 0 ? {stroke: palette.grid} : {show: false}}))],
+      hooks: {drawClear: [runMarks], setScale: [syncZoom]},
+    };
+    const u = new uPlot(opts, [x, ...series.map(([column]) => c[column])], holder);
+    logGroup.push(u);
+    report.charts[chart.id] = u;
+  }
+  container.append(element('p', {class: 'hint'}, 'The session time runs on through the runs; each run is marked at its start. Drag across a chart to zoom all four, double-click to zoom out.'));
+}
+
+// Error bars of S(k): a vertical line from mean − error to mean + error.
+function errorBars(u) {
+  const {ctx} = u;
+  const [k, mean, error] = [u.data[0], u.data[1], report.data.S_k.error];
+  ctx.save();
+  ctx.strokeStyle = palette.blue;
+  ctx.lineWidth = devicePixelRatio;
+  ctx.beginPath();
+  for (let i = 0; i < k.length; i++) {
+    const px = u.valToPos(k[i], 'x', true);
+    const top = u.valToPos(mean[i] + error[i], 'y', true);
+    const bottom = u.valToPos(mean[i] - error[i], 'y', true);
+    const cap = 3 * devicePixelRatio;
+    ctx.moveTo(px, top);
+    ctx.lineTo(px, bottom);
+    ctx.moveTo(px - cap, top);
+    ctx.lineTo(px + cap, top);
+    ctx.moveTo(px - cap, bottom);
+    ctx.lineTo(px + cap, bottom);
+  }
+  ctx.stroke();
+  ctx.restore();
+}
+
+// A y range that holds the means with their errors.
+function rangeWithErrors(table) {
+  return () => {
+    const low = Math.min(...table.mean.map((m, i) => m - table.error[i]));
+    const high = Math.max(...table.mean.map((m, i) => m + table.error[i]));
+    const pad = (high - low) * 0.05 || 1;
+    return [low - pad, high + pad];
+  };
+}
+
+const errorNote = 'Band and bars: ± the error of the mean over the run\'s samples, widened for the correlation between successive samples (the Error column of the table).';
+
+// One analysis table as a chart with the note on its errors, or the note
+// why there is none. `chart` gives the uPlot options and data of the table.
+function drawTable(name, chart) {
+  return (container) => {
+    const table = data[name];
+    if (!table) {
+      note(container, data.notes[name]);
+      return;
+    }
+    const holder = element('div', {class: 'chart', id: `chart-${name}`});
+    container.append(holder);
+    const [options, series] = chart(table);
+    report.charts[name] = new uPlot({width: chartWidth(container), height: 300, ...options}, series, holder);
+    container.append(element('p', {class: 'hint'}, errorNote));
+  };
+}
+
+const drawPairDistribution = drawTable('g_r', (table) => [{
+  scales: {x: {time: false}},
+  series: [{label: 'r (Å)'},
+    {label: 'g(r)', stroke: palette.blue, width: 1.5, points: {show: false}},
+    {label: 'g(r) + error', stroke: 'transparent', points: {show: false}},
+    {label: 'g(r) − error', stroke: 'transparent', points: {show: false}}],
+  bands: [{series: [2, 3], fill: palette.band}],
+  axes: [axis('r (Å)'), axis('g(r) (dimensionless)', {size: 60})],
+}, [table.x, table.mean, table.mean.map((m, i) => m + table.error[i]), table.mean.map((m, i) => m - table.error[i])]]);
+
+// The points at the ends keep their error bars inside the frame.
+const padded = (u, min, max) => [min - (max - min) * 0.02, max + (max - min) * 0.02];
+
+const drawStructureFactor = drawTable('S_k', (table) => [{
+  scales: {x: {time: false, range: padded}, y: {range: rangeWithErrors(table)}},
+  series: [{label: 'k (Å⁻¹)'},
+    {label: 'S(k)', stroke: 'rgba(31, 78, 154, 0.35)', width: 1, points: {show: true, size: 6, fill: palette.blue, stroke: palette.blue}}],
+  axes: [axis('k (Å⁻¹)'), axis('S(k) (dimensionless)', {size: 60})],
+  hooks: {draw: [errorBars]},
+}, [table.x, table.mean]]);
+
+panel('session', drawSession);
+panel('trajectory', drawTrajectory);
+panel('log', drawLog);
+panel('g_r', drawPairDistribution);
+panel('S_k', drawStructureFactor);
+
+window.addEventListener('resize', () => {
+  for (const u of Object.values(report.charts)) u.setSize({width: chartWidth(u.root.parentElement.parentElement), height: u.height});
+});

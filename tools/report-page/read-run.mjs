@@ -1,0 +1,289 @@
+// Reads the files of one argonmd run folder into the plain record the page
+// draws: the session from MD.thermo's "#" lines and its measurement log, the
+// trajectory from MD.extxyz, the g(r) and S(k) tables. Whatever is missing
+// or does not belong to the session becomes a note, not an error.
+import fs from 'node:fs';
+import path from 'node:path';
+import readline from 'node:readline';
+
+// Above these counts the page keeps evenly spaced rows and frames (first and
+// last included), so that it stays a few MB: 500 frames of 200 atoms are
+// 1.6 MB of positions, 20000 log rows about 1 MB.
+export const FRAME_LIMIT = 500;
+export const LOG_ROW_LIMIT = 20000;
+
+// The log columns the page plots, beside the session time it adds.
+export const LOG_COLUMNS = ['T_internal_K', 'PE_per_atom_eps', 'E_conserved_per_atom_eps', 'P_tail_bar', 'V_A3'];
+
+// `limit` indices spread evenly over 0 .. total-1, both ends included;
+// all of them when there are no more than `limit`.
+export function evenlySpaced(total, limit) {
+  if (total <= limit) return Array.from({length: total}, (_, i) => i);
+  if (limit === 1) return [total - 1];
+  return Array.from({length: limit}, (_, i) => Math.round((i * (total - 1)) / (limit - 1)));
+}
+
+// "k=v k=v" words of a "#" line; words without "=" are left out.
+function keyValues(words) {
+  const values = {};
+  for (const word of words) {
+    const at = word.indexOf('=');
+    if (at > 0) values[word.slice(0, at)] = word.slice(at + 1);
+  }
+  return values;
+}
+
+// A run of the session, from its "# run K kind=... " line.
+function runFromLine(words) {
+  const v = keyValues(words);
+  return {
+    number: Number(words[1]),
+    kind: v.kind ?? '?',
+    ensemble: v.ensemble ?? '?',
+    interval: v.interval ?? '?',
+    measurements: v.measurements ?? '?',
+    pressure_Pa: v.pressure_Pa ?? '-',
+    g_r: v.g_r === 'Y',
+    S_k: v.S_k === 'Y',
+    positions: v.positions === 'Y',
+    rows: 0,
+    start_ps: 0,
+    end_ps: 0,
+  };
+}
+
+async function* lines(file) {
+  const input = fs.createReadStream(file, {encoding: 'utf8'});
+  try {
+    yield* readline.createInterface({input, crlfDelay: Infinity});
+  } finally {
+    input.destroy();
+  }
+}
+
+// MD.thermo: the column names, the session's "#" lines, the measurement
+// rows (at most rowLimit of them kept). The session time of a row is its
+// run's start (the end of the run before) plus its t_ps, which counts from
+// the start of each run.
+export async function readThermo(file, rowLimit = LOG_ROW_LIMIT) {
+  const session = {program: null, system: null, units: null, runs: [], notes: []};
+  let columns = null;
+  let currentRun = null;
+  // Per row only what the page draws: session time, run, the log columns.
+  const rows = [];
+  let skipped = 0;
+  for await (const line of lines(file)) {
+    if (line.startsWith('#')) {
+      const words = line.slice(1).trim().split(/\s+/);
+      if (columns === null) {
+        columns = words;
+        continue;
+      }
+      if (words[0] === 'program') session.program = {name: words[1], ...keyValues(words.slice(2))};
+      else if (words[0] === 'system') session.system = keyValues(words.slice(1));
+      else if (words[0] === 'units') session.units = keyValues(words.slice(1));
+      else if (words[0] === 'run' && /^\d+$/.test(words[1] ?? '')) {
+        const previous = currentRun;
+        currentRun = runFromLine(words);
+        currentRun.start_ps = previous ? previous.end_ps : 0;
+        currentRun.end_ps = currentRun.start_ps;
+        session.runs.push(currentRun);
+      }
+      continue;
+    }
+    if (line.trim() === '') continue;
+    const values = line.trim().split(/\s+/).map(Number);
+    if (columns === null || values.length !== columns.length || values.some((x) => !Number.isFinite(x))) {
+      skipped += 1;
+      continue;
+    }
+    if (currentRun === null) {
+      // A log without run lines (an older program): one run from time 0.
+      currentRun = {...runFromLine(['run', '1']), kind: '', ensemble: ''};
+      session.runs.push(currentRun);
+    }
+    const tAt = columns.indexOf('t_ps');
+    const t = currentRun.start_ps + (tAt >= 0 ? values[tAt] : currentRun.rows);
+    currentRun.rows += 1;
+    currentRun.end_ps = Math.max(currentRun.end_ps, t);
+    rows.push([t, currentRun.number, ...LOG_COLUMNS.map((name) => (columns.includes(name) ? values[columns.indexOf(name)] : null))]);
+  }
+  if (columns === null) throw new Error(`${file} is empty`);
+  if (skipped > 0) session.notes.push(`${skipped} line(s) of MD.thermo are not complete measurement rows and are left out.`);
+  const missing = LOG_COLUMNS.concat(['t_ps']).filter((name) => !columns.includes(name));
+  if (missing.length > 0) session.notes.push(`MD.thermo has no column ${missing.join(', ')} (written by an older argonmd?).`);
+  const picked = evenlySpaced(rows.length, rowLimit);
+  const kept = {t_session_ps: picked.map((i) => rows[i][0]), run: picked.map((i) => rows[i][1])};
+  LOG_COLUMNS.forEach((name, c) => {
+    kept[name] = picked.map((i) => rows[i][2 + c]);
+  });
+  const log = {
+    columns: kept,
+    present: LOG_COLUMNS.filter((name) => columns.includes(name)),
+    rows: rows.length,
+    shown: picked.length,
+    limit: rowLimit,
+  };
+  return {session, log};
+}
+
+// The "key=value" and key="quoted value" pairs of an extended XYZ comment line.
+export function extxyzComment(line) {
+  const values = {};
+  for (const match of line.matchAll(/(\w+)=(?:"([^"]*)"|(\S+))/g)) values[match[1]] = match[2] ?? match[3];
+  return values;
+}
+
+// The frames of MD.extxyz, each counted by its first line. Yields
+// {count, comment, atoms} with `atoms` the raw atom lines when `wanted`
+// says so for that frame's index, else null; a frame cut short ends it.
+async function* extxyzFrames(file, wanted) {
+  let frame = null;
+  let index = 0;
+  for await (const line of lines(file)) {
+    if (frame === null) {
+      if (line.trim() === '') continue;
+      const count = Number(line.trim());
+      if (!Number.isInteger(count) || count <= 0) throw new Error(`frame ${index + 1} does not start with an atom count`);
+      frame = {count, comment: null, atoms: wanted(index) ? [] : null, seen: 0};
+    } else if (frame.comment === null) {
+      frame.comment = line;
+    } else {
+      if (frame.atoms) frame.atoms.push(line);
+      frame.seen += 1;
+    }
+    if (frame.comment !== null && frame.seen === frame.count) {
+      yield frame;
+      frame = null;
+      index += 1;
+    }
+  }
+  if (frame !== null) yield {...frame, incomplete: true};
+}
+
+function latticeOf(comment, index) {
+  const numbers = (extxyzComment(comment).Lattice ?? '').trim().split(/\s+/).map(Number);
+  if (numbers.length !== 9 || numbers.some((x) => !Number.isFinite(x))) throw new Error(`frame ${index + 1} has no Lattice of nine numbers`);
+  return numbers;
+}
+
+// MD.extxyz: counts the frames, then keeps at most FRAME_LIMIT of them
+// evenly spaced, their positions as one Float32Array (frame, atom, xyz).
+export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
+  const notes = [];
+  let total = 0;
+  let atoms = null;
+  for await (const frame of extxyzFrames(file, () => false)) {
+    if (frame.incomplete) {
+      notes.push('The last frame of MD.extxyz is incomplete and is left out.');
+      break;
+    }
+    if (atoms !== null && frame.count !== atoms) {
+      notes.push(`Frame ${total + 1} of MD.extxyz has ${frame.count} atoms, the first ${atoms}: the frames from there on are left out.`);
+      break;
+    }
+    atoms = frame.count;
+    total += 1;
+  }
+  if (total === 0) return {trajectory: null, notes: notes.concat(['MD.extxyz holds no complete frame.'])};
+  const picked = evenlySpaced(total, frameLimit);
+  const wanted = new Set(picked);
+  const positions = new Float32Array(picked.length * atoms * 3);
+  const trajectory = {atoms, species: [], frames: picked.length, total, limit: frameLimit, lattice: [], time_ps: [], step: [], run: []};
+  let index = 0;
+  let slot = 0;
+  for await (const frame of extxyzFrames(file, (i) => i < total && wanted.has(i))) {
+    if (index >= total) break;
+    if (frame.atoms) {
+      const info = extxyzComment(frame.comment);
+      trajectory.lattice.push(latticeOf(frame.comment, index));
+      trajectory.time_ps.push(Number(info.Time));
+      trajectory.step.push(Number(info.Step));
+      trajectory.run.push(Number(info.Run));
+      frame.atoms.forEach((line, atom) => {
+        const words = line.trim().split(/\s+/);
+        const xyz = words.slice(1, 4).map(Number);
+        if (xyz.length !== 3 || xyz.some((x) => !Number.isFinite(x))) throw new Error(`frame ${index + 1}, atom ${atom + 1}: no three coordinates`);
+        if (slot === 0) trajectory.species.push(words[0]);
+        positions.set(xyz, (slot * atoms + atom) * 3);
+      });
+      slot += 1;
+    }
+    index += 1;
+  }
+  trajectory.positions = Buffer.from(positions.buffer).toString('base64');
+  return {trajectory, notes};
+}
+
+// OUTPUT_g_r or OUTPUT_S_k: one header line, then abscissa, mean, error and
+// correlation time.
+export function readTable(file) {
+  const text = fs.readFileSync(file, 'utf8');
+  const table = {x: [], mean: [], error: []};
+  for (const line of text.split('\n').slice(1)) {
+    const values = line.trim().split(/\s+/).map(Number);
+    if (values.length < 3 || values.slice(0, 3).some((x) => !Number.isFinite(x))) continue;
+    table.x.push(values[0]);
+    table.mean.push(values[1]);
+    table.error.push(values[2]);
+  }
+  return table.x.length > 0 ? table : null;
+}
+
+const exists = (file) => fs.existsSync(file) && fs.statSync(file).isFile();
+
+// The analysis table `name` of the folder, or a note why there is none.
+// With the session's run lines at hand a table that no run of the session
+// sampled for is from an earlier session and is left out.
+function analysisTable(folder, name, sampled, what, keyword, knowsRuns) {
+  const file = path.join(folder, name);
+  if (knowsRuns && !sampled) {
+    const stale = exists(file) ? ` (the ${name} in this folder is from an earlier session)` : '';
+    return {table: null, note: `No run of this session sampled ${what}${stale}.`};
+  }
+  if (!exists(file)) {
+    return {table: null, note: `No ${name} in this folder: after an MD run that samples ${what}, choose ${keyword} at the menu.`};
+  }
+  const table = readTable(file);
+  return table ? {table, note: null} : {table: null, note: `${name} holds no rows.`};
+}
+
+// Everything the page shows of the run folder `folder`.
+export async function readRun(folder) {
+  const thermo = path.join(folder, 'MD.thermo');
+  if (!exists(thermo)) throw new Error(`no MD.thermo in ${folder}: run argonmd there first`);
+  const {session, log} = await readThermo(thermo);
+  const knowsRuns = session.runs.some((run) => run.kind !== '');
+  const sampledAny = (key) => session.runs.some((run) => run[key]);
+  const notes = {session: session.notes, trajectory: [], g_r: null, S_k: null};
+
+  let trajectory = null;
+  const extxyz = path.join(folder, 'MD.extxyz');
+  if (knowsRuns && !sampledAny('positions')) {
+    const stale = exists(extxyz) ? ' (the MD.extxyz in this folder is from an earlier session)' : '';
+    notes.trajectory.push(`No run of this session wrote atom positions${stale}: answer Y to "write atom positions?" in an MD run for a trajectory.`);
+  } else if (!exists(extxyz)) {
+    notes.trajectory.push('No MD.extxyz in this folder, so no trajectory to show.');
+  } else {
+    const read = await readTrajectory(extxyz);
+    trajectory = read.trajectory;
+    notes.trajectory.push(...read.notes);
+  }
+
+  const g = analysisTable(folder, 'OUTPUT_g_r', sampledAny('g_r'), 'g(r)', 'g_r', knowsRuns);
+  const s = analysisTable(folder, 'OUTPUT_S_k', sampledAny('S_k'), 'S(k)', 'S_k', knowsRuns);
+  notes.g_r = g.note;
+  notes.S_k = s.note;
+  return {
+    folder: path.basename(path.resolve(folder)),
+    program: session.program,
+    system: session.system,
+    units: session.units,
+    runs: session.runs,
+    log,
+    trajectory,
+    g_r: g.table,
+    S_k: s.table,
+    notes,
+  };
+}

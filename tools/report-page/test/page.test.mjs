@@ -1,0 +1,306 @@
+// The report page in a real browser: Debian's Chromium, headless, driven by
+// playwright-core, on the pages of real sessions of the program (a short
+// constant-pressure run with a trajectory and both analyses; a session with
+// no trajectory and no samples) and of the hand-made fixture, whose box
+// shears visibly. Needs chromium on PATH and the built program (ARGONMD,
+// default build/argonmd); skips, saying which is missing, without them.
+// REPORT_SCREENSHOTS=DIR keeps the panel screenshots there.
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..', '..');
+const binary = path.resolve(process.env.ARGONMD ?? path.join(root, 'build', 'argonmd'));
+const shots = process.env.REPORT_SCREENSHOTS;
+
+function onPath(names) {
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+const browserPath = onPath(['chromium', 'chromium-browser']);
+const skip = !browserPath ? 'no chromium on PATH (Debian: apt-get install chromium)'
+  : !fs.existsSync(binary) ? `${binary} is not built` : false;
+
+const argon = ['3', 'FCC', '2.12e22', '3.405', '119.8', '39.948', '0.001', '120'];
+const sessions = {
+  // The example constant-pressure session: a quench, then MD at 1e5 Pa
+  // sampling g(r), S(k) and positions, both analyses.
+  constp: fs.readFileSync(path.join(root, 'examples', 'argon-constp.in'), 'utf8'),
+  bare: [...argon, 'QUENCH', 'CONSTV', '10', '20', 'MD', 'CONSTV', '10', '20', 'N', 'N', 'N', 'EXIT'].join('\n') + '\n',
+};
+
+// The file's own lines, read here without the page's reader.
+const dataLines = (file) => fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.trim() !== '' && !line.startsWith('#'));
+const tableRows = (file) => fs.readFileSync(file, 'utf8').trim().split('\n').length - 1;
+function extxyzFrames(file) {
+  const frames = [];
+  const lines = fs.readFileSync(file, 'utf8').split('\n');
+  for (let at = 0; at < lines.length && lines[at].trim() !== '';) {
+    const count = Number(lines[at]);
+    const lattice = lines[at + 1].match(/Lattice="([^"]*)"/)[1].trim().split(/\s+/).map(Number);
+    const time = Number(lines[at + 1].match(/Time=(\S+)/)[1]);
+    frames.push({count, lattice, time});
+    at += count + 2;
+  }
+  return frames;
+}
+
+// The twelve edges of the cell with edge vectors a, b, c from the origin:
+// the pairs of its eight corners i a + j b + k c that differ in one of i, j, k.
+function cellEdges(lattice) {
+  const corner = (i, j, k) => [0, 1, 2].map((d) => i * lattice[d] + j * lattice[3 + d] + k * lattice[6 + d]);
+  const edges = [];
+  for (const i of [0, 1]) for (const j of [0, 1]) for (const k of [0, 1]) {
+    if (!i) edges.push([corner(i, j, k), corner(1, j, k)]);
+    if (!j) edges.push([corner(i, j, k), corner(i, 1, k)]);
+    if (!k) edges.push([corner(i, j, k), corner(i, j, 1)]);
+  }
+  return edges;
+}
+
+const sameSegment = (p, q, tolerance) => {
+  const near = (u, v) => u.every((x, d) => Math.abs(x - v[d]) <= tolerance);
+  return (near(p[0], q[0]) && near(p[1], q[1])) || (near(p[0], q[1]) && near(p[1], q[0]));
+};
+
+describe('report page in Chromium', {skip}, () => {
+  let context;
+  let scratch;
+  const folders = {fixture: path.join(here, 'fixture')};
+
+  before(async () => {
+    scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'argonmd-report-page-'));
+    for (const [name, answers] of Object.entries(sessions)) {
+      const folder = path.join(scratch, name);
+      fs.mkdirSync(folder);
+      const program = spawnSync(binary, [], {cwd: folder, input: answers, encoding: 'utf8'});
+      assert.equal(program.status, 0, `argonmd on the ${name} session: ${program.stderr}`);
+      folders[name] = folder;
+    }
+    // The fixture folder is the repository's: its page goes to the scratch folder.
+    fs.cpSync(folders.fixture, path.join(scratch, 'fixture'), {recursive: true});
+    folders.fixture = path.join(scratch, 'fixture');
+    for (const folder of Object.values(folders)) {
+      const made = spawnSync('bash', [path.join(root, 'tools', 'report'), folder], {encoding: 'utf8'});
+      assert.equal(made.status, 0, `tools/report ${folder}: ${made.stderr}`);
+      assert.match(made.stdout, /^wrote .*report\.html \(\d+\.\d MB\)\n$/);
+    }
+    const args = ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run'];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), {
+      executablePath: browserPath, headless: true, args, viewport: {width: 1200, height: 900},
+    });
+  });
+
+  after(async () => {
+    await context?.close();
+    if (scratch) fs.rmSync(scratch, {recursive: true, force: true});
+  });
+
+  // Opens the report of `name` and records every console error, uncaught
+  // exception and request that leaves the file.
+  // Until the program writes the session's "#" lines and MD.extxyz, its
+  // sessions cannot show them.
+  function lacksSession(t) {
+    const thermo = fs.readFileSync(path.join(folders.constp, 'MD.thermo'), 'utf8');
+    if (/^# run \d+ /m.test(thermo) && fs.existsSync(path.join(folders.constp, 'MD.extxyz'))) return false;
+    t.skip('this argonmd writes no session lines in MD.thermo or no MD.extxyz');
+    return true;
+  }
+
+  async function open(name) {
+    const page = await context.newPage();
+    const faults = [];
+    page.on('console', (message) => message.type() === 'error' && faults.push(`console: ${message.text()}`));
+    page.on('pageerror', (error) => faults.push(`exception: ${error.message}`));
+    await page.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url.startsWith('file:')) return route.continue();
+      faults.push(`request: ${url}`);
+      return route.abort();
+    });
+    await page.goto(pathToFileURL(path.join(folders[name], 'report.html')).href);
+    await page.waitForFunction(() => window.argonReport !== undefined);
+    await page.evaluate(() => window.argonReport.ready);
+    return {page, faults};
+  }
+
+  // The share of a screenshot's pixels that differ from its commonest colour.
+  async function ink(png) {
+    const probe = await context.newPage();
+    try {
+      return await probe.evaluate(async (base64) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${base64}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const drawing = canvas.getContext('2d');
+        drawing.drawImage(image, 0, 0);
+        const pixels = drawing.getImageData(0, 0, canvas.width, canvas.height).data;
+        const counts = new Map();
+        for (let i = 0; i < pixels.length; i += 4) {
+          const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+          counts.set(key, (counts.get(key) ?? 0) + 1);
+        }
+        const commonest = Math.max(...counts.values());
+        return 1 - commonest / (pixels.length / 4);
+      }, png.toString('base64'));
+    } finally {
+      await probe.close();
+    }
+  }
+
+  // The sessions with everything: the real constant-pressure one and the
+  // fixture, whose box shears visibly.
+  const full = ['constp', 'fixture'];
+  const skipped = (name, t) => name !== 'fixture' && lacksSession(t);
+  const file = (name, table) => path.join(folders[name], table);
+
+  for (const name of full) {
+    test(`${name}: the page loads offline without a console error and misses nothing`, async (t) => {
+      if (skipped(name, t)) return;
+      const {page, faults} = await open(name);
+      assert.deepEqual(faults, []);
+      assert.equal(await page.locator('.note').count(), 0, 'no note of something missing');
+      await page.close();
+    });
+
+    test(`${name}: the session panel shows the system and every run`, async (t) => {
+      if (skipped(name, t)) return;
+      const thermo = fs.readFileSync(file(name, 'MD.thermo'), 'utf8');
+      const system = Object.fromEntries([...thermo.match(/^# system (.*)$/m)[1].matchAll(/(\w+)=(\S+)/g)].map((m) => [m[1], m[2]]));
+      const runs = [...thermo.matchAll(/^# run (\d+) kind=(\S+) ensemble=(\S+) .*pressure_Pa=(\S+)/gm)];
+      assert.ok(runs.length >= 2, 'a quench and an MD run');
+      const {page} = await open(name);
+      assert.equal(await page.locator('#runs-table tr').count(), 1 + runs.length);
+      const text = await page.locator('#session').innerText();
+      const expected = [system.lattice, system.N, `${system.density_cm3} cm⁻³`, `${system.sigma_A} Å`, `${system.epsilon_K} K`, `${system.mass_u} u`, `${system.dt_fs} fs`, system.seed];
+      for (const [, , kind, ensemble, pressure] of runs) expected.push(kind, ensemble, pressure);
+      for (const value of expected) assert.ok(text.includes(value), `the session panel shows ${value}`);
+      await page.close();
+    });
+
+    test(`${name}: the viewer holds the atoms and the frames of MD.extxyz`, async (t) => {
+      if (skipped(name, t)) return;
+      const frames = extxyzFrames(file(name, 'MD.extxyz'));
+      const {page} = await open(name);
+      const held = await page.evaluate(() => ({
+        atoms: argonReport.viewer.getModel().selectedAtoms({}).length,
+        frames: argonReport.viewer.getNumFrames(),
+      }));
+      assert.deepEqual(held, {atoms: frames[0].count, frames: frames.length});
+      await page.close();
+    });
+
+    test(`${name}: play advances the frame and pause holds it`, async (t) => {
+      if (skipped(name, t)) return;
+      const {page} = await open(name);
+      assert.equal(await page.evaluate(() => argonReport.frame), 0);
+      await page.click('#play');
+      await page.waitForFunction(() => argonReport.frame >= 2, null, {timeout: 30000});
+      await page.click('#play');
+      const held = await page.evaluate(async () => {
+        await argonReport.settled();
+        return argonReport.frame;
+      });
+      await page.waitForTimeout(400);
+      assert.equal(await page.evaluate(() => argonReport.frame), held, 'paused');
+      assert.equal(Number(await page.inputValue('#frame-slider')), held, 'the slider follows');
+      await page.close();
+    });
+
+    test(`${name}: the last frame shows the last box of MD.extxyz and its time`, async (t) => {
+      if (skipped(name, t)) return;
+      const frames = extxyzFrames(file(name, 'MD.extxyz'));
+      const last = frames.at(-1);
+      const {page} = await open(name);
+      await page.locator('#frame-slider').fill(String(frames.length - 1));
+      const shown = await page.evaluate(async () => {
+        await argonReport.settled();
+        return {frame: argonReport.frame, edges: argonReport.boxEdges.map((e) => [e.from, e.to]), label: document.getElementById('frame-label').textContent};
+      });
+      assert.equal(shown.frame, frames.length - 1);
+      assert.equal(shown.edges.length, 12);
+      for (const edge of cellEdges(last.lattice)) assert.ok(shown.edges.some((drawn) => sameSegment(drawn, edge, 1e-9)), `edge ${JSON.stringify(edge)} drawn`);
+      const time = Number(shown.label.match(/t = (\S+) ps/)[1]);
+      assert.ok(Math.abs(time - last.time) <= 5e-5, `${shown.label} against Time=${last.time}`);
+      assert.match(shown.label, new RegExp(`frame ${frames.length} of ${frames.length}`));
+      await page.close();
+    });
+
+    test(`${name}: each chart has as many points as its table`, async (t) => {
+      if (skipped(name, t)) return;
+      const {page} = await open(name);
+      const counts = await page.evaluate(() => Object.fromEntries(Object.entries(argonReport.charts).map(([id, u]) => [id, u.data.map((s) => s.length)])));
+      const logRows = dataLines(file(name, 'MD.thermo')).length;
+      for (const id of ['temperature', 'energy', 'pressure', 'volume']) {
+        assert.ok(counts[id], `chart ${id} drawn`);
+        for (const length of counts[id]) assert.equal(length, logRows, `chart ${id}`);
+      }
+      for (const [id, table] of [['g_r', 'OUTPUT_g_r'], ['S_k', 'OUTPUT_S_k']]) {
+        const rows = tableRows(file(name, table));
+        assert.ok(counts[id], `chart ${id} drawn`);
+        for (const length of counts[id]) assert.equal(length, rows, `chart ${id}`);
+      }
+      await page.close();
+    });
+
+    test(`${name}: no panel is blank`, async (t) => {
+      if (skipped(name, t)) return;
+      const {page} = await open(name);
+      const panels = {session: 0.01, trajectory: 0.03, viewer: 0.03, log: 0.02, g_r: 0.02, S_k: 0.01};
+      for (const [id, least] of Object.entries(panels)) {
+        const png = await page.locator(`#${id}`).screenshot();
+        if (shots) fs.writeFileSync(path.join(shots, `${name}-${id}.png`), png);
+        const share = await ink(png);
+        assert.ok(share >= least, `${id}: ${(share * 100).toFixed(1)} % of the pixels drawn, at least ${least * 100} % expected`);
+      }
+      if (shots) await page.screenshot({path: path.join(shots, `${name}-page.png`), fullPage: true});
+      await page.close();
+    });
+  }
+
+  test('constp: the session is the example constant-pressure one', async (t) => {
+    if (lacksSession(t)) return;
+    assert.equal(dataLines(file('constp', 'MD.thermo')).length, 70, 'a 20-measurement quench and a 50-measurement run');
+    assert.equal(extxyzFrames(file('constp', 'MD.extxyz')).length, 50);
+    assert.equal(extxyzFrames(file('constp', 'MD.extxyz'))[0].count, 108);
+    assert.equal(tableRows(file('constp', 'OUTPUT_g_r')), 500);
+  });
+
+  test('a session with no trajectory and no samples shows notes in their place', async (t) => {
+    if (lacksSession(t)) return;
+    const {page, faults} = await open('bare');
+    assert.deepEqual(faults, []);
+    assert.equal(await page.locator('#viewer').count(), 0);
+    for (const [id, text] of [['trajectory', /No run of this session wrote atom positions/], ['g_r', /No run of this session sampled g\(r\)/], ['S_k', /No run of this session sampled S\(k\)/]]) {
+      assert.match(await page.locator(`#${id} .note`).innerText(), text);
+    }
+    const logRows = dataLines(path.join(folders.bare, 'MD.thermo')).length;
+    assert.equal(logRows, 40);
+    assert.equal(await page.evaluate(() => argonReport.charts.temperature.data[0].length), logRows);
+    assert.equal(await page.evaluate(() => Object.keys(argonReport.charts).sort().join(' ')), 'energy pressure temperature volume');
+    if (shots) await page.screenshot({path: path.join(shots, 'bare-page.png'), fullPage: true});
+    await page.close();
+  });
+});

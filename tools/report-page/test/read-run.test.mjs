@@ -1,0 +1,173 @@
+// The reading of a run folder, on the small hand-made session in fixture/
+// (a 3-measurement quench, then a 4-measurement constant-pressure MD run of
+// 4 atoms with positions, g(r) and S(k)) and on variants of it cut from it.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {evenlySpaced, extxyzComment, readRun, readThermo, readTrajectory} from '../read-run.mjs';
+
+const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixture');
+
+// A copy of the fixture folder with some files changed (content) or taken
+// out (null).
+function variant(t, changes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'argonmd-report-'));
+  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
+  for (const name of ['MD.thermo', 'MD.extxyz', 'OUTPUT_g_r', 'OUTPUT_S_k']) fs.copyFileSync(path.join(fixture, name), path.join(folder, name));
+  for (const [name, content] of Object.entries(changes)) {
+    if (content === null) fs.rmSync(path.join(folder, name));
+    else fs.writeFileSync(path.join(folder, name), content);
+  }
+  return folder;
+}
+
+const fixtureText = (name) => fs.readFileSync(path.join(fixture, name), 'utf8');
+const close = (actual, expected, tolerance, what) => assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual}, expected ${expected}`);
+
+test('evenly spaced picks keep both ends and never repeat', () => {
+  const cases = [
+    {total: 5, limit: 10, expected: [0, 1, 2, 3, 4]},
+    {total: 10, limit: 4, expected: [0, 3, 6, 9]},
+    {total: 7, limit: 1, expected: [6]},
+    {total: 0, limit: 3, expected: []},
+  ];
+  for (const {total, limit, expected} of cases) assert.deepEqual(evenlySpaced(total, limit), expected, `${total} of ${limit}`);
+  const many = evenlySpaced(100001, 500);
+  assert.equal(many.length, 500);
+  assert.equal(many[0], 0);
+  assert.equal(many.at(-1), 100000);
+  assert.ok(many.every((v, i) => i === 0 || v > many[i - 1]), 'strictly increasing');
+  const gaps = many.slice(1).map((v, i) => v - many[i]);
+  assert.ok(Math.max(...gaps) - Math.min(...gaps) <= 1, 'even gaps');
+});
+
+test('an extended XYZ comment line gives quoted and plain values', () => {
+  const info = extxyzComment('Lattice="1 0 0 0 2 0 0 0 3" Properties=species:S:1:pos:R:3 Time=0.10896668 Step=10 Run=2 pbc="T T T"');
+  assert.deepEqual(info, {Lattice: '1 0 0 0 2 0 0 0 3', Properties: 'species:S:1:pos:R:3', Time: '0.10896668', Step: '10', Run: '2', pbc: 'T T T'});
+});
+
+test('the session comes from the # lines of MD.thermo', async () => {
+  const run = await readRun(fixture);
+  assert.deepEqual(run.program, {name: 'argonmd', version: '1.1.0'});
+  assert.equal(run.system.lattice, 'FCC');
+  assert.equal(run.system.N, '4');
+  assert.equal(run.system.seed, '1998');
+  assert.equal(run.system.dt_fs, '10.89667');
+  const runs = run.runs.map(({number, kind, ensemble, interval, measurements, pressure_Pa, g_r, S_k, positions, rows}) => ({number, kind, ensemble, interval, measurements, pressure_Pa, g_r, S_k, positions, rows}));
+  assert.deepEqual(runs, [
+    {number: 1, kind: 'QUENCH', ensemble: 'CONSTV', interval: '10', measurements: '3', pressure_Pa: '-', g_r: false, S_k: false, positions: false, rows: 3},
+    {number: 2, kind: 'MD', ensemble: 'CONSTP', interval: '5', measurements: '4', pressure_Pa: '1e+05', g_r: true, S_k: true, positions: true, rows: 4},
+  ]);
+  assert.deepEqual(run.notes.session, []);
+});
+
+test('the session time runs on from one run to the next', async () => {
+  const {session, log} = await readThermo(path.join(fixture, 'MD.thermo'));
+  // Run 1: 3 measurements 10 steps of 10.89667 fs apart; run 2 every 5 steps.
+  const measurementOfRun1 = 10 * 10.89667e-3;
+  const measurementOfRun2 = 5 * 10.89667e-3;
+  close(session.runs[0].start_ps, 0, 0, 'run 1 starts');
+  close(session.runs[1].start_ps, 3 * measurementOfRun1, 1e-9, 'run 2 starts where run 1 ended');
+  const expected = [1, 2, 3].map((m) => m * measurementOfRun1).concat([1, 2, 3, 4].map((m) => 3 * measurementOfRun1 + m * measurementOfRun2));
+  assert.equal(log.columns.t_session_ps.length, 7);
+  log.columns.t_session_ps.forEach((t, i) => close(t, expected[i], 1e-9, `row ${i + 1}`));
+  assert.deepEqual(log.columns.run, [1, 1, 1, 2, 2, 2, 2]);
+  assert.deepEqual(log.columns.T_internal_K, [110, 100, 90, 105, 110, 115, 120]);
+  assert.deepEqual(log.present, ['T_internal_K', 'PE_per_atom_eps', 'E_conserved_per_atom_eps', 'P_tail_bar', 'V_A3']);
+});
+
+test('a long log keeps evenly spaced rows, the last included', async () => {
+  const {log} = await readThermo(path.join(fixture, 'MD.thermo'), 3);
+  assert.equal(log.rows, 7);
+  assert.equal(log.shown, 3);
+  assert.deepEqual(log.columns.T_internal_K, [110, 105, 120]);
+});
+
+test('a measurement line cut short is left out and said so', async (t) => {
+  const text = fixtureText('MD.thermo');
+  const cut = text.slice(0, text.trimEnd().lastIndexOf(' '));
+  const {log, session} = await readThermo(path.join(variant(t, {'MD.thermo': cut}), 'MD.thermo'));
+  assert.equal(log.rows, 6);
+  assert.match(session.notes.join(' '), /1 line\(s\) of MD.thermo are not complete/);
+});
+
+test('the trajectory holds every frame of MD.extxyz with its box and time', async () => {
+  const {trajectory, notes} = await readTrajectory(path.join(fixture, 'MD.extxyz'));
+  assert.deepEqual(notes, []);
+  assert.equal(trajectory.atoms, 4);
+  assert.equal(trajectory.frames, 4);
+  assert.deepEqual(trajectory.species, ['Ar', 'Ar', 'Ar', 'Ar']);
+  assert.deepEqual(trajectory.step, [5, 10, 15, 20]);
+  assert.deepEqual(trajectory.run, [2, 2, 2, 2]);
+  assert.deepEqual(trajectory.lattice[3], [5.78143138, 0, 0, 0.2, 5.78143138, 0, 0, 0, 5.78143138]);
+  close(trajectory.time_ps[3], 0.2179334, 1e-12, 'time of the last frame');
+  const positions = new Float32Array(new Uint8Array(Buffer.from(trajectory.positions, 'base64')).buffer);
+  assert.equal(positions.length, 4 * 4 * 3);
+  // The last atom of the last frame, as written in the file.
+  const last = fixtureText('MD.extxyz').trimEnd().split('\n').at(-1).split(/\s+/).slice(1).map(Number);
+  last.forEach((x, i) => close(positions[positions.length - 3 + i], x, 1e-5, `coordinate ${i}`));
+});
+
+test('above the frame limit the first and last frames stay, evenly spaced between', async () => {
+  const {trajectory} = await readTrajectory(path.join(fixture, 'MD.extxyz'), 2);
+  assert.equal(trajectory.total, 4);
+  assert.equal(trajectory.frames, 2);
+  assert.deepEqual(trajectory.step, [5, 20]);
+  assert.equal(Buffer.from(trajectory.positions, 'base64').length, 2 * 4 * 3 * 4);
+});
+
+test('a last frame cut short is left out and said so', async (t) => {
+  const cut = fixtureText('MD.extxyz').trimEnd().split('\n').slice(0, -1).join('\n') + '\n';
+  const {trajectory, notes} = await readTrajectory(path.join(variant(t, {'MD.extxyz': cut}), 'MD.extxyz'));
+  assert.equal(trajectory.frames, 3);
+  assert.match(notes.join(' '), /last frame of MD.extxyz is incomplete/);
+});
+
+test('files no run of the session wrote are notes, not data', async (t) => {
+  // The same folder, but the session's MD run sampled nothing: the tables
+  // and the trajectory there are from an earlier session.
+  const thermo = fixtureText('MD.thermo').replace('g_r=Y S_k=Y positions=Y', 'g_r=N S_k=N positions=N');
+  const run = await readRun(variant(t, {'MD.thermo': thermo}));
+  assert.equal(run.trajectory, null);
+  assert.equal(run.g_r, null);
+  assert.equal(run.S_k, null);
+  assert.match(run.notes.trajectory.join(' '), /No run of this session wrote atom positions \(the MD.extxyz in this folder is from an earlier session\)/);
+  assert.match(run.notes.g_r, /No run of this session sampled g\(r\) \(the OUTPUT_g_r/);
+  assert.match(run.notes.S_k, /No run of this session sampled S\(k\) \(the OUTPUT_S_k/);
+});
+
+test('sampled but not analysed or written: a note says what to do', async (t) => {
+  const run = await readRun(variant(t, {'OUTPUT_g_r': null, 'OUTPUT_S_k': null, 'MD.extxyz': null}));
+  assert.match(run.notes.g_r, /No OUTPUT_g_r in this folder: .* choose g_r at the menu/);
+  assert.match(run.notes.S_k, /No OUTPUT_S_k in this folder: .* choose S_k at the menu/);
+  assert.match(run.notes.trajectory.join(' '), /No MD.extxyz/);
+  assert.equal(run.log.rows, 7);
+});
+
+test('the analysis tables give abscissa, mean and error', async () => {
+  const run = await readRun(fixture);
+  assert.deepEqual(run.g_r.x, [3.0, 3.4, 3.8, 4.2, 4.6, 5.0]);
+  assert.deepEqual(run.g_r.mean, [0, 2.5, 1.1, 0.6, 1.3, 0.9]);
+  assert.deepEqual(run.S_k.error, [0.02, 0.05, 0.1, 0.4]);
+});
+
+test('a log of the older ten columns without session lines is one run', async (t) => {
+  const classic = fixtureText('MD.thermo').split('\n')
+    .filter((line) => !/^# (program|system|units|run) /.test(line))
+    .map((line) => line.split(/(?<=\S)(?=\s)/).slice(0, line.startsWith('#') ? 11 : 10).join(''))
+    .join('\n');
+  const run = await readRun(variant(t, {'MD.thermo': classic}));
+  assert.equal(run.system, null);
+  assert.equal(run.runs.length, 1);
+  assert.equal(run.log.rows, 7);
+  assert.deepEqual(run.log.present, ['PE_per_atom_eps', 'V_A3']);
+  assert.match(run.notes.session.join(' '), /no column T_internal_K, E_conserved_per_atom_eps, P_tail_bar/);
+  assert.equal(run.trajectory.frames, 4, 'without run lines the trajectory is shown as found');
+});
+
+test('a folder without MD.thermo is refused', async (t) => {
+  await assert.rejects(readRun(variant(t, {'MD.thermo': null})), /no MD.thermo/);
+});
