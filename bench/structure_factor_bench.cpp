@@ -12,7 +12,7 @@
 namespace {
 
 void SetUpCrystal(const benchmark::State& state) {
-  PlaceCrystal(FaceCentredBasis, 3, state.range(0) != 0 ? DeformedBox : UnitBox);
+  PlaceCrystal(FaceCentredBasis, 3, state.range(0) != 0 ? DeformedBox : IdentityMatrix);
   DisplaceAtoms(0.02);
   SetupKShells();
 }

@@ -13,9 +13,7 @@
 #include "analysis/sample_analysis.h"
 #include "analysis/structure_factor.h"
 #include "analysis/xmol.h"
-#include "interaction/potential_tables.h"
 #include "io/record_file.h"
-#include "state/constants.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -29,13 +27,7 @@ class GoldenAnalysis : public ScratchTest {
     CaptureConsole();
     if (!std::filesystem::exists(GoldenRun / "g_r")) GTEST_SKIP() << "no reference run at " << GoldenRun;
     for (const char* file : {"g_r", "S_k"}) std::filesystem::copy_file(GoldenRun / file, ScratchPath() / file);
-    // The system as the dialog defines it.
-    State.NumCellsPerEdge = 3;
-    State.NumAtoms = 108;
-    State.Density = 2.12e22 * DensityPerCubicCentimetre;
-    State.SupercellEdge = std::pow(108 / State.Density, 1.0 / 3.0);
-    State.Sigma = 3.405 / State.SupercellEdge;
-    BuildPotentialTable();
+    DefineArgonSystem();
     SetupKShells();
   }
 };
@@ -83,7 +75,7 @@ void CompareWithRecords(const char* file, int values, double tolerance, Sample s
   ASSERT_EQ(frames.size(), 10u);
   std::vector<double> records(frames.size() * static_cast<std::size_t>(values));
   ASSERT_EQ(ReadRecords(file, values, records), 10);
-  State.BoxMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  State.BoxMatrix = IdentityMatrix;
   for (std::size_t f = 0; f < frames.size(); ++f) {
     ASSERT_EQ(frames[f].size(), 108u);
     std::copy(frames[f].begin(), frames[f].end(), State.Position.begin());
@@ -110,7 +102,7 @@ TEST_F(GoldenAnalysis, SkOfTheTrajectoryMatchesTheSampleFile) {
 }
 
 TEST_F(GoldenAnalysis, TrajectoryFramesAreWrittenAsTheReferenceRunWroteThem) {
-  State.BoxMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  State.BoxMatrix = IdentityMatrix;
   for (const std::vector<Vec3>& frame : TrajectoryPositions()) {
     std::copy(frame.begin(), frame.end(), State.Position.begin());
     WriteXmolFrame();

@@ -19,7 +19,7 @@ class PairDistribution : public SimulationTest {
   void SetUp() override {
     SimulationTest::SetUp();
     State.NumAtoms = 2;
-    State.BoxMatrix = UnitBox;
+    State.BoxMatrix = IdentityMatrix;
     State.r_max = 0.5;
     State.r_min = 0.6 * 0.2;
     State.Delta_r = (State.r_max - State.r_min) / NumGridIntervals;

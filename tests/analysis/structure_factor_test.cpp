@@ -44,7 +44,7 @@ struct ConfigurationCase {
 class StructureFactorConfigurations : public ::testing::TestWithParam<ConfigurationCase> {
  protected:
   void SetUp() override {
-    PlaceCrystal(FaceCentredBasis, 3, GetParam().deformed ? DeformedBox : UnitBox);
+    PlaceCrystal(FaceCentredBasis, 3, GetParam().deformed ? DeformedBox : IdentityMatrix);
     if (GetParam().displacement > 0.0) DisplaceAtoms(GetParam().displacement);
     SetupKShells();
   }

@@ -13,7 +13,7 @@ class XmolFrame : public ScratchTest {
     ScratchTest::SetUp();
     State.NumAtoms = 1;
     State.SupercellEdge = 10.0;
-    State.BoxMatrix = UnitBox;
+    State.BoxMatrix = IdentityMatrix;
     State.Position[0] = {0.5, 0.5, 0.5};
   }
 };

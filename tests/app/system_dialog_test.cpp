@@ -5,6 +5,7 @@
 
 #include "app/system_dialog.h"
 #include "state/simulation_state.h"
+#include "support/argon.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -29,7 +30,7 @@ class SystemDialog : public SimulationTest {
 };
 
 TEST_F(SystemDialog, WorkedArgonExample) {
-  EXPECT_EQ(Run("3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n"), Prompts);
+  EXPECT_EQ(Run(ArgonSystem), Prompts);
   EXPECT_EQ(State.NumAtoms, 108);
   EXPECT_EQ(State.PlacementMethod, "FCC ");
   EXPECT_NEAR(State.Density, 0.0212, 1e-9);

@@ -83,8 +83,7 @@ TEST_F(ConstantPressureTest, NextRunStartsFromTheUnitCubeWithTheScaledPositions)
   const Vec3 end_of_first = State.Position[0];
   State.MeasureInterval = 0;
   Run();
-  const Matrix3 identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  EXPECT_EQ(State.BoxMatrix, identity);
+  EXPECT_EQ(State.BoxMatrix, IdentityMatrix);
   EXPECT_EQ(State.BoxVelocity, Matrix3{});
   EXPECT_EQ(State.Position[0], end_of_first);
 }

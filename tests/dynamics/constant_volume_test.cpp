@@ -103,9 +103,8 @@ TEST_F(ConstantVolumeTest, SetUpResetsTheBoxAndTheCounters) {
   State.NumGrSamples = 9;
   State.NumSkSamples = 9;
   Run();
-  const Matrix3 identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  EXPECT_EQ(State.BoxMatrix, identity);
-  EXPECT_EQ(State.BoxMatrixInverse, identity);
+  EXPECT_EQ(State.BoxMatrix, IdentityMatrix);
+  EXPECT_EQ(State.BoxMatrixInverse, IdentityMatrix);
   EXPECT_EQ(State.BoxVelocity, Matrix3{});
   EXPECT_EQ(State.MetricCoupling, Matrix3{});
   EXPECT_EQ(State.BoxMass, 20.0);

@@ -32,9 +32,9 @@ TEST_F(KineticEnergyTest, CartesianVelocitiesInTheCurrentBox) {
     Matrix3 h;
     double e_k;
   } cases[] = {
-      {"at rest", {{0, 0, 0}, {0, 0, 0}}, UnitBox, 0.0},
-      {"one atom", {{1, 0, 0}}, UnitBox, 0.5},
-      {"two atoms: the mean of 1/2 and 2", {{1, 0, 0}, {0, 2, 0}}, UnitBox, 1.25},
+      {"at rest", {{0, 0, 0}, {0, 0, 0}}, IdentityMatrix, 0.0},
+      {"one atom", {{1, 0, 0}}, IdentityMatrix, 0.5},
+      {"two atoms: the mean of 1/2 and 2", {{1, 0, 0}, {0, 2, 0}}, IdentityMatrix, 1.25},
       {"stretched box", {{1, 0, 0}}, {{{2, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 2.0},
       {"sheared box", {{0, 1, 0}}, {{{1, 1, 0}, {0, 1, 0}, {0, 0, 1}}}, 1.0},  // v = (1, 1, 0)
   };

@@ -6,14 +6,15 @@
 #include <regex>
 
 #include "e2e/program_runner.h"
+#include "support/argon.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Answers that would make a whole run if the program read them.
-const std::string ArgonAnswers = "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\nEXIT\n";
+// Answers that would make a whole session if the program read them.
+const std::string ArgonAnswers = ArgonStart + "EXIT\n";
 
 ProgramResult RunWithArguments(const fs::path& directory, std::vector<std::string> arguments) {
   RunOptions options;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "e2e/program_runner.h"
+#include "support/argon.h"
 #include "support/scratch.h"
 
 namespace {
 
-const std::string ArgonRun = "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\n";
 const std::string Edge = "17.20663582";
 
 // The corner lines ("O ...") of every frame, frame by frame.
@@ -27,7 +27,7 @@ std::vector<std::vector<std::string>> CornerLines(const std::string& trajectory)
 
 TEST(ConstantPressureRun, CornerMarkersFollowTheBox) {
   ScratchDirectory work;
-  const ProgramResult result = RunProgramIn(work.path(), ArgonRun + "MD\nCONSTP\n20\n3\n1e5\nN\nN\nY\nEXIT\n");
+  const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "MD\nCONSTP\n20\n3\n1e5\nN\nN\nY\nEXIT\n");
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
   EXPECT_NE(result.Stdout.find("What is the Pressure in Pascals at which the Simulation \nis to maintain itself?\n"),
             std::string::npos);
@@ -42,7 +42,7 @@ TEST(ConstantPressureRun, CornerMarkersFollowTheBox) {
 TEST(ConstantPressureRun, QuenchIsRescaledAndTheNextRunStartsFromTheUnitCube) {
   ScratchDirectory work;
   const ProgramResult result =
-      RunProgramIn(work.path(), ArgonRun + "QUENCH\nCONSTP\n20\n2\n1e5\nMD\nCONSTV\n1\n1\nN\nN\nY\nEXIT\n");
+      RunProgramIn(work.path(), ArgonStart + "QUENCH\nCONSTP\n20\n2\n1e5\nMD\nCONSTV\n1\n1\nN\nN\nY\nEXIT\n");
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
   EXPECT_NE(result.Stdout.find("Corrected System KE = "), std::string::npos);
   const auto frames = CornerLines(ReadWholeFile(work.path() / "MD.xmol"));

@@ -5,14 +5,12 @@
 #include <regex>
 
 #include "e2e/program_runner.h"
+#include "support/argon.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string Argon = "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n";
-const std::string ArgonRun = Argon + "0.001\n120\n";
 
 std::string LastLine(const std::string& text) {
   const std::size_t end = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
@@ -67,7 +65,7 @@ TEST_P(Messages, GoToStandardErrorAndLeaveStandardOutputAsItIs) {
 const std::string DensityPrompt = "What is the density in the system \\( in terms of cm\\*\\*\\(-3\\) \\?";
 const std::string TemperaturePrompt = "What is the Temperature of Simulation \\(in Kelvin\\)\\?";
 const std::string RunOf(const std::string& step, const std::string& temperature) {
-  return Argon + step + "\n" + temperature + "\n";
+  return ArgonSystem + step + "\n" + temperature + "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "What is sigma for the LJ potential\\?"},
         Message{"ZeroEpsilon", "3\nFCC\n2.12e22\n3.405\n0\n", 1, "argonmd: epsilon is 0 K: it must be positive.*\n",
                 "What is the value of epsilon in LJ potential \\(in Kelvin\\) \\?"},
-        Message{"EpsilonWithoutEnergyUnit", Argon.substr(0, Argon.find("119.8")) + "1e-318\n39.948\n", 1,
+        Message{"EpsilonWithoutEnergyUnit", ArgonSystem.substr(0, ArgonSystem.find("119.8")) + "1e-318\n39.948\n", 1,
                 "argonmd: epsilon 1e-318 K gives an energy unit of 0 J, which the program cannot compute with.*\n",
                 "What is the mass of the particle\\? \\(Atomic Units\\)"},
         Message{"NegativeMass", "3\nFCC\n2.12e22\n3.405\n119.8\n-4\n", 1,
@@ -128,27 +126,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: a pair distance of [0-9.]+ supercell edges is beyond twice the cut-off: the box grew or "
                 "deformed.*liquid or gas.*constant pressure suits crystals.*\n",
                 "\\( r - r_min \\) / Delta_r= [0-9.]+"},
-        Message{"LowerCaseYesAndYesKeepThePreviousChoice", ArgonRun + "MD\nCONSTV\n1\n2\ny\nyes\nN\nEXIT\n", 0,
+        Message{"LowerCaseYesAndYesKeepThePreviousChoice", ArgonStart + "MD\nCONSTV\n1\n2\ny\nyes\nN\nEXIT\n", 0,
                 "argonmd: note: the answer \"y\" to \"Do you want to calculate g\\(r\\)\\?\" is neither Y nor N: "
                 "the previous choice, N, is kept\n"
                 "argonmd: note: the answer \"yes\" to \"Do you want to calculate S\\(k\\)\\?\" .*, N, is kept\n",
-                "", ArgonRun + "MD\nCONSTV\n1\n2\nN\nN\nN\nEXIT\n"},
+                "", ArgonStart + "MD\nCONSTV\n1\n2\nN\nN\nN\nEXIT\n"},
         Message{"DensityInGramsPerCubicCentimetre", "3\nFCC\n1.4\n3.405\n119.8\n39.948\n0.001\n120\nEXIT\n", 0,
                 "argonmd: warning: the reduced density rho sigma\\^3 is 5.527e-23, outside the condensed phases .*"
                 "not in g/cm\\*\\*3\n"
                 "argonmd: warning: the time step 0.001 is 2.696e\\+08 fs.*\n",
-                "", ArgonRun + "EXIT\n"},
+                "", ArgonStart + "EXIT\n"},
         Message{"DenseBeyondAnySolid", "3\nFCC\n2.12e23\n3.405\n119.8\n39.948\n0.0001\n120\nEXIT\n", 0,
                 "argonmd: warning: the reduced density rho sigma\\^3 is 8.369, outside the condensed phases .*\n",
-                "", ArgonRun + "EXIT\n"},
+                "", ArgonStart + "EXIT\n"},
         Message{"LongTimeStep", RunOf("0.002", "120") + "EXIT\n", 0,
                 "argonmd: warning: the time step 0.002 is 21.79 fs, above 20 fs: atoms may meet closer than the "
                 "potential table reaches \\(0.0009177 is 10 fs here\\)\n",
-                "", ArgonRun + "EXIT\n"},
+                "", ArgonStart + "EXIT\n"},
         Message{"HotterThanAnyCondensedPhase", RunOf("0.001", "1200") + "EXIT\n", 0,
                 "argonmd: warning: the temperature 1200 K is above 10 epsilon \\(1198 K\\), far above any condensed "
                 "phase\n",
-                "", ArgonRun + "EXIT\n"}),
+                "", ArgonStart + "EXIT\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dialog, UnacceptableShapeStillAsksForTheDensity) {
@@ -182,13 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InputError{"EmptyInput", "", "expected an integer number of unit cells.*input ended"},
                     InputError{"RealForInteger", "3.0\n", "expected an integer.*read \"3\\.0\""},
                     InputError{"WordForReal", "3\nFCC\nlots\n", "expected a real number for the density.*\"lots\""},
-                    InputError{"EndAtTheMenu", ArgonRun, "expected a menu keyword.*input ended"},
-                    InputError{"EndAtTheInterval", ArgonRun + "MD\nCONSTV\n", "steps between measurements.*ended"}),
+                    InputError{"EndAtTheMenu", ArgonStart, "expected a menu keyword.*input ended"},
+                    InputError{"EndAtTheInterval", ArgonStart + "MD\nCONSTV\n", "steps between measurements.*ended"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Menu, ExitAtTheFirstPromptWritesReportMdScaAndFinishBlock) {
   ScratchDirectory work;
-  const ProgramResult result = RunProgramIn(work.path(), ArgonRun + "EXIT\n");
+  const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "EXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_NE(result.Stdout.find("K-SPACE PARAMETERS"), std::string::npos);
   EXPECT_TRUE(fs::exists(work.path() / "MD.sca"));
@@ -198,7 +196,7 @@ TEST(Menu, ExitAtTheFirstPromptWritesReportMdScaAndFinishBlock) {
 
 TEST(Menu, LowerCaseKeywordsAndUnknownEnsemblesDoNotMatch) {
   ScratchDirectory work;
-  const ProgramResult result = RunProgramIn(work.path(), ArgonRun + "md\nexit\nMD\nconstv\nEXIT\n");
+  const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "md\nexit\nMD\nconstv\nEXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(CountOccurrences(result.Stdout, "Your selection did not match one the options given."), 3u);
   EXPECT_EQ(CountOccurrences(result.Stdout, "Here you will be given the option to run an"), 4u);
@@ -207,7 +205,7 @@ TEST(Menu, LowerCaseKeywordsAndUnknownEnsemblesDoNotMatch) {
 TEST(Menu, QuenchAsksNoSamplingQuestionAndLeavesTheTrajectoryAlone) {
   ScratchDirectory work;
   WriteWholeFile(work.path() / "MD.xmol", "earlier frames\n");
-  const ProgramResult result = RunProgramIn(work.path(), ArgonRun + "QUENCH\nCONSTV\n2\n3\nEXIT\n");
+  const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "QUENCH\nCONSTV\n2\n3\nEXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(CountOccurrences(result.Stdout, "( Y or N )"), 0u);
   EXPECT_EQ(CountOccurrences(result.Stdout, "BEFORE SCALING:"), 2u);
@@ -217,7 +215,7 @@ TEST(Menu, QuenchAsksNoSamplingQuestionAndLeavesTheTrajectoryAlone) {
 
 TEST(Menu, NonPositiveMeasurementCountIsRefusedAndTheMenuShownAgain) {
   ScratchDirectory work;
-  const ProgramResult result = RunProgramIn(work.path(), ArgonRun + "MD\nCONSTV\n10\n0\nEXIT\n");
+  const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "MD\nCONSTV\n10\n0\nEXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_NE(result.Stdout.find("do you wish to make?\n \nHere you will"), std::string::npos);
   EXPECT_EQ(result.Stderr, "argonmd: note: the number of measurements is 0: it must be positive; no run was made, "
@@ -228,7 +226,7 @@ TEST(Menu, NonPositiveMeasurementCountIsRefusedAndTheMenuShownAgain) {
 TEST(Menu, LowerCaseAnswerKeepsTheSamplingFlagOfTheRunBefore) {
   ScratchDirectory work;
   const ProgramResult result =
-      RunProgramIn(work.path(), ArgonRun + "MD\nCONSTV\n1\n2\nY\nN\nN\nMD\nCONSTV\n1\n3\ny\nn\nn\nEXIT\n");
+      RunProgramIn(work.path(), ArgonStart + "MD\nCONSTV\n1\n2\nY\nN\nN\nMD\nCONSTV\n1\n3\ny\nn\nn\nEXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(fs::file_size(work.path() / "g_r"), 3u * (4000u + 8u));
   EXPECT_EQ(fs::file_size(work.path() / "S_k"), 0u);
@@ -237,7 +235,7 @@ TEST(Menu, LowerCaseAnswerKeepsTheSamplingFlagOfTheRunBefore) {
 
 TEST(Menu, ZeroTemperatureStartsAtRestWithoutNotANumber) {
   ScratchDirectory work;
-  const ProgramResult result = RunProgramIn(work.path(), Argon + "0.001\n0\nMD\nCONSTV\n1\n1\nN\nN\nY\nEXIT\n");
+  const ProgramResult result = RunProgramIn(work.path(), ArgonSystem + "0.001\n0\nMD\nCONSTV\n1\n1\nN\nN\nY\nEXIT\n");
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(result.Stdout.find("NaN"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(work.path() / "MD.xmol").find("NaN"), std::string::npos);

@@ -338,7 +338,7 @@ TEST_P(AnalysisInputFaults, AnalyseTheWholeRecordsUpToTheCountAndGoOn) {
   // file holds none: said on the console, and the session goes on.
   EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
   // The program goes on: the menu after the analysis, then EXIT.
-  EXPECT_EQ(Occurrences(result.Stdout, MenuPrompt), 3u);
+  EXPECT_EQ(CountOccurrences(result.Stdout, MenuPrompt), 3u);
   const std::string analysis_output = AfterMenu(result.Stdout, 2);
   if (Damage().RecordsUsed < 0) {
     EXPECT_NE(analysis_output.find("There are no "), std::string::npos) << analysis_output;

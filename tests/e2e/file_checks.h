@@ -10,10 +10,7 @@
 #include <string_view>
 
 #include "e2e/program_runner.h"
-
-// The worked argon crystal (108 atoms) and its run parameters.
-inline const std::string ArgonSystem = "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n";
-inline const std::string ArgonStart = ArgonSystem + "0.001\n120\n";
+#include "support/argon.h"
 
 // The files a run may leave in its working directory.
 inline const char* const ProgramFiles[] = {"MD.out",  "MD.sca",     "MD.thermo",  "g_r",        "S_k",     "MD.xmol",

@@ -19,6 +19,7 @@
 #include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
 #include "support/scratch.h"
+#include "support/test_random.h"
 
 namespace fs = std::filesystem;
 
@@ -28,28 +29,6 @@ constexpr std::uint64_t SeedCount = 320;
 // Generous: a case takes well under a second, but CI may run the sanitizer
 // build on a loaded machine.
 constexpr std::chrono::seconds CaseTimeLimit(60);
-
-// splitmix64: the same numbers on every platform and library, unlike the
-// distributions of <random>.
-class Generator {
- public:
-  explicit Generator(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
-  bool Percent(std::size_t p) { return Below(100) < p; }
-  template <typename T, std::size_t N>
-  const T& Pick(const T (&choices)[N]) {
-    return choices[Below(N)];
-  }
-
- private:
-  std::uint64_t state_;
-};
 
 enum class Slot { Integer, Count, Real, Text };
 
@@ -66,7 +45,7 @@ const std::string ExtremeReals[] = {"0", "-0", "-1", "1e300", "-1e300", "1e-300"
 
 // A line of random bytes without digits or line ends: digits could form a
 // huge measurement count, which would only make the run legitimately long.
-std::string RandomBytes(Generator& random) {
+std::string RandomBytes(TestRandom& random) {
   std::string bytes(1 + random.Below(80), ' ');
   for (char& c : bytes) {
     do c = static_cast<char>(1 + random.Below(255));
@@ -75,18 +54,18 @@ std::string RandomBytes(Generator& random) {
   return bytes;
 }
 
-std::string WithNul(Generator& random) {
+std::string WithNul(TestRandom& random) {
   static const std::string choices[] = {std::string("3\0", 2), std::string("\0", 1), std::string("\0\0\0\0\0\0\0\0", 8),
                                         std::string("FCC\0", 4), std::string("\0MD", 3), std::string("Y\0", 2)};
   return random.Pick(choices);
 }
 
-std::string LongLine(Generator& random) {
+std::string LongLine(TestRandom& random) {
   static const char fill[] = {'9', 'A', ' ', '-', 'Y', '.'};
   return std::string(100000, random.Pick(fill));
 }
 
-std::string Hostile(Generator& random, Slot slot) {
+std::string Hostile(TestRandom& random, Slot slot) {
   const std::size_t roll = random.Below(100);
   if (roll < 40) return random.Pick(NearMisses);
   if (roll < 55) return RandomBytes(random);
@@ -191,7 +170,7 @@ class ScriptWriter {
     for (int question = 0; question < 3; ++question) Answer(random_.Pick(answers), Slot::Text);
   }
 
-  Generator random_;
+  TestRandom random_;
   std::size_t hostility_ = 0;
   int budget_ = 300;  // time steps plus measurements over all runs of the case
   std::string script_;

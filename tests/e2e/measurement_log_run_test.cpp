@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "e2e/program_runner.h"
+#include "support/argon.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string ArgonRun = "3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\n";
 
 enum Column { M, TimeReduced, TimePs, Kinetic, Potential, Total, Kelvin, PressureReduced, PressureBar, Volume };
 constexpr std::size_t NumColumns = 10;
@@ -42,7 +41,7 @@ TEST(MeasurementLogRun, EveryRunWritesItsOwnLogInTheUnitsOfTheSystem) {
   // After the MD run the menu shows again: keep its log, then quench.
   options.Steps = {{"Quit Program", 2, [&] { first_log = ReadWholeFile(work.path() / "MD.thermo"); },
                     "QUENCH\nCONSTV\n4\n3\nEXIT\n"}};
-  const ProgramResult result = RunProgram(work.path(), ArgonRun + "MD\nCONSTV\n10\n5\nN\nN\nN\n", options);
+  const ProgramResult result = RunProgram(work.path(), ArgonStart + "MD\nCONSTV\n10\n5\nN\nN\nN\n", options);
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
 
   const std::vector<std::vector<double>> md = ReadLog(first_log);
@@ -73,7 +72,7 @@ TEST(MeasurementLogRun, TotalEnergyOfTheArgonExampleStaysInItsBand) {
   // Quench as the example does, then 200 measurements 10 steps apart.
   ScratchDirectory work;
   const ProgramResult result =
-      RunProgramIn(work.path(), ArgonRun + "QUENCH\nCONSTV\n10\n20\nMD\nCONSTV\n10\n200\nN\nN\nN\nEXIT\n");
+      RunProgramIn(work.path(), ArgonStart + "QUENCH\nCONSTV\n10\n20\nMD\nCONSTV\n10\n200\nN\nN\nN\nEXIT\n");
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
   const std::vector<std::vector<double>> log = ReadLog(ReadWholeFile(work.path() / "MD.thermo"));
   ASSERT_EQ(log.size(), 200u);

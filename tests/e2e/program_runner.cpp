@@ -14,13 +14,9 @@
 #include <stdexcept>
 #include <thread>
 
-namespace fs = std::filesystem;
+#include "support/scratch.h"
 
-std::size_t Occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-  return count;
-}
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -98,7 +94,7 @@ class InputFeeder {
         return;
       }
       const InputStep& step = steps_[next_];
-      if (!step.WaitFor.empty() && Occurrences(console, step.WaitFor) < static_cast<std::size_t>(step.Occurrences))
+      if (!step.WaitFor.empty() && CountOccurrences(console, step.WaitFor) < static_cast<std::size_t>(step.Occurrences))
         return;
       if (step.Before) step.Before();
       pending_ = step.Text;

@@ -57,6 +57,3 @@ ProgramResult RunProgram(const std::filesystem::path& directory, const std::stri
 ProgramResult RunProgramIn(const std::filesystem::path& directory, const std::string& input,
                            std::chrono::seconds time_limit = std::chrono::seconds(120),
                            const std::string& binary = ARGONMD_BINARY);
-
-// How often `what` (not empty) appears in `text`, without overlaps.
-std::size_t Occurrences(const std::string& text, const std::string& what);

@@ -13,7 +13,7 @@ TEST(BoxVolume, DeterminantOfTheColumns) {
     Matrix3 h;
     double volume;
   } cases[] = {
-      {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 1.0},
+      {IdentityMatrix, 1.0},
       {{{{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}}, 24.0},
       {{{{1, 0.5, 0.25}, {0, 2, 0.75}, {0, 0, 3}}}, 6.0},  // sheared: triangular
       {{{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}}, -1.0},         // left-handed edges

@@ -87,7 +87,7 @@ class PerfectLattice : public SimulationTest, public ::testing::WithParamInterfa
     BuildPotentialTable();
     BuildForceTable();
     State.BoxMass = 20.0;
-    UseBox(UnitBox);
+    UseBox(IdentityMatrix);
     ComputeForces();
   }
 };

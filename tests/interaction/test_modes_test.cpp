@@ -9,7 +9,6 @@
 
 #include "interaction/potential_tables.h"
 #include "interaction/test_modes.h"
-#include "state/constants.h"
 #include "state/simulation_state.h"
 #include "support/fixtures.h"
 
@@ -31,18 +30,6 @@ class TestModesTest : public ScratchTest {
     CaptureConsole();
   }
 
-  // The state the dialog builds for 3 FCC cells, 2.12e22 cm^-3, sigma
-  // 3.405 Angstrom, epsilon 119.8 K.
-  static void DefineArgonCrystal() {
-    const int cells = 3;
-    const double atoms_per_cell = 4.0;
-    State.Density = 2.12e22 * DensityPerCubicCentimetre;
-    State.SupercellEdge = std::pow(static_cast<double>(cells * cells * cells) * atoms_per_cell / State.Density, 1.0 / 3.0);
-    State.Sigma = 3.405 / State.SupercellEdge;
-    State.Epsilon = 119.8;
-    State.NumAtoms = 108;
-    BuildTables();
-  }
   static void DefineRoundedCrystal() {
     State.Sigma = 0.19726;
     State.NumAtoms = 108;
@@ -68,7 +55,7 @@ std::vector<std::string> GoldenIntegralLines(const std::string& function) {
 }
 
 TEST_F(TestModesTest, PotentialMatchesReferenceRun) {
-  DefineArgonCrystal();
+  DefineArgonSystem();
   TestPotential();
   EXPECT_EQ(ReadFile("ProgramV_r"), ReadFile(GoldenRun / "ProgramV_r"));
   EXPECT_EQ(ReadFile("ExactV_r"), ReadFile(GoldenRun / "ExactV_r"));
@@ -79,7 +66,7 @@ TEST_F(TestModesTest, PotentialMatchesReferenceRun) {
 }
 
 TEST_F(TestModesTest, ForceMatchesReferenceRun) {
-  DefineArgonCrystal();
+  DefineArgonSystem();
   TestForce();
   EXPECT_EQ(ReadFile("ProgramF_r"), ReadFile(GoldenRun / "ProgramF_r"));
   EXPECT_EQ(ReadFile("ExactF_r"), ReadFile(GoldenRun / "ExactF_r"));
@@ -124,7 +111,7 @@ TEST_F(TestModesTest, ForceFiguresOfRoundedCrystal) {
 }
 
 TEST_F(TestModesTest, RepeatedTestRewritesTheSameFilesAndKeepsTheState) {
-  DefineArgonCrystal();
+  DefineArgonSystem();
   const InteractionTable potential = State.PotentialTable;
   const double r_min = State.r_min;
   const double Delta_r = State.Delta_r;

@@ -19,7 +19,6 @@ inline const std::vector<Vec3> SimpleCubicBasis{{0.0, 0.0, 0.0}};
 inline const std::vector<Vec3> BodyCentredBasis{{0.0, 0.0, 0.0}, {0.5, 0.5, 0.5}};
 inline const std::vector<Vec3> FaceCentredBasis{{0.0, 0.0, 0.0}, {0.5, 0.5, 0.0}, {0.5, 0.0, 0.5}, {0.0, 0.5, 0.5}};
 
-inline const Matrix3 UnitBox{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
 // Sheared and stretched, as a constant-pressure run may leave it.
 inline const Matrix3 DeformedBox{{{1.07, 0.05, -0.03}, {0.02, 0.96, 0.04}, {-0.01, 0.03, 1.11}}};
 
@@ -35,7 +34,7 @@ inline void UseBox(const Matrix3& h, const Matrix3& hdot = {}) {
 
 // Fresh state holding `cells`^3 cells of the basis in the given box
 // (scaled coordinates in [0, 1), x cell index fastest).
-inline void PlaceCrystal(std::span<const Vec3> basis, int cells, const Matrix3& box = UnitBox) {
+inline void PlaceCrystal(std::span<const Vec3> basis, int cells, const Matrix3& box = IdentityMatrix) {
   ResetSimulationState();
   State.NumCellsPerEdge = cells;
   State.NumAtoms = static_cast<int>(basis.size()) * cells * cells * cells;

@@ -1,6 +1,9 @@
 // GoogleTest fixtures with a fresh state, console and working directory (see fixtures.h).
 #include "fixtures.h"
 
+#include "app/system_dialog.h"
+#include "argon.h"
+#include "interaction/potential_tables.h"
 #include "io/console.h"
 #include "state/simulation_state.h"
 
@@ -17,6 +20,14 @@ void SimulationTest::CaptureConsole(const std::string& input) {
   output_.str("");
   output_.clear();
   SetConsoleStreams(input_, output_);
+}
+
+void SimulationTest::DefineArgonSystem() {
+  CaptureConsole(ArgonSystem);
+  DefineSystem();
+  BuildPotentialTable();
+  BuildForceTable();
+  CaptureConsole();
 }
 
 void ScratchTest::SetUp() {

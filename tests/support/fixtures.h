@@ -26,6 +26,10 @@ class SimulationTest : public ::testing::Test {
   std::string ConsoleOutput() const { return output_.str(); }
   std::vector<std::string> ConsoleLines() const { return SplitLines(output_.str()); }
 
+  // The argon crystal (ArgonSystem) as the dialog defines it, with both
+  // interaction tables; the console starts afresh afterwards.
+  void DefineArgonSystem();
+
  private:
   std::istringstream input_;
   std::ostringstream output_;

@@ -1,5 +1,6 @@
-// Reproducible pseudo-random numbers for the tests and benchmarks:
-// a 64-bit linear congruential generator, its uniform deviates, standard
+// Reproducible pseudo-random numbers for the tests and benchmarks, the same
+// on every platform and standard library (the distributions of <random> are
+// not): splitmix64, its integers below a bound, uniform deviates, standard
 // normal deviates (Box-Muller) and autoregressive series built from them.
 #pragma once
 
@@ -12,11 +13,26 @@ class TestRandom {
  public:
   explicit TestRandom(std::uint64_t seed) : state_(seed) {}
 
-  // In (0, 1): the top 53 bits, offset by half a step.
-  double Uniform() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return (static_cast<double>(state_ >> 11) + 0.5) * 0x1.0p-53;
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
   }
+
+  // 0 ... n - 1 (n > 0), near enough evenly for the small n of the tests.
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+
+  // True in `percent` cases out of 100.
+  bool Percent(std::size_t percent) { return Below(100) < percent; }
+
+  template <typename T, std::size_t N>
+  const T& Pick(const T (&choices)[N]) {
+    return choices[Below(N)];
+  }
+
+  // In (0, 1): the top 53 bits, offset by half a step.
+  double Uniform() { return (static_cast<double>(Next() >> 11) + 0.5) * 0x1.0p-53; }
 
   double Normal() {
     const double u = Uniform();
