@@ -33,7 +33,8 @@ constexpr std::string_view Usage =
     "  three Y/N answers: sample g(r), sample S(k), write atom positions), g_r, S_k, V_TEST,\n"
     "  F_TEST, and EXIT to quit.\n"
     "\n"
-    "Files written in the working directory: MD.out (run report), MD.sca (empty), MD.thermo\n"
+    "Files written in the working directory: MD.out (run report), MD.answers (the answers as read,\n"
+    "a replayable record: argonmd < MD.answers), MD.sca (empty), MD.thermo\n"
     "(measurement log), g_r and S_k (binary samples), OUTPUT_g_r and OUTPUT_S_k (analysis tables),\n"
     "MD.xmol (XYZ trajectory), ProgramV_r, ExactV_r, ProgramF_r, ExactF_r (potential tests).\n"
     "\n"
@@ -66,6 +67,7 @@ int RunProgram(int argc, char** argv) {
   const ClockReading start = ReadClock();
   SeedRandNum();
   WriteReportStart(start);
+  StartAnswerRecord(AnswerRecordFile);
   DefineSystem();
   MainMenu();
   const ClockReading end = ReadClock();

@@ -11,16 +11,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 
 #include "io/fatal.h"
+#include "io/files.h"
 
 namespace {
 
 std::istream* console_input = &std::cin;
 std::ostream* console_output = &std::cout;
+// The run record's file name; empty when no record is kept (tests).
+std::string answer_record;
 
 // A carriage return counts as a blank so that CRLF line ends read like LF.
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -57,6 +61,14 @@ std::string Shown(std::string_view token) {
   FailWithMessage(message, ExitInputOutput);
 }
 
+// Each answer as read, one a line, so that the record replays the session.
+// An empty answer (a line that opens with a comma) is kept as a comma,
+// which reads back as the same empty answer.
+void RecordAnswer(const std::string& token) {
+  if (answer_record.empty()) return;
+  AppendToFile(answer_record, (token.empty() ? std::string(",") : token) + "\n");
+}
+
 // The next answer: the first value of the next non-blank line. A line that
 // opens with a comma gives an empty value.
 std::string ReadToken(std::string_view what) {
@@ -68,7 +80,9 @@ std::string ReadToken(std::string_view what) {
     if (start == line.size()) continue;
     std::size_t end = start;
     while (end < line.size() && !IsDelimiter(line[end])) ++end;
-    return line.substr(start, end - start);
+    std::string token = line.substr(start, end - start);
+    RecordAnswer(token);
+    return token;
   }
   FailOnInputEnd(what);
 }
@@ -91,6 +105,16 @@ void SetConsoleStreams(std::istream& input, std::ostream& output) {
 void ResetConsoleStreams() {
   console_input = &std::cin;
   console_output = &std::cout;
+  answer_record.clear();
+}
+
+void StartAnswerRecord(const std::string& path) {
+  // Built under another name and renamed over the old record, never
+  // truncated in place: the old one may be what standard input is reading.
+  const std::string fresh = path + ".new";
+  CreateEmptyFile(fresh);
+  if (std::rename(fresh.c_str(), path.c_str()) != 0) FailOnFile("rename to", path, errno);
+  answer_record = path;
 }
 
 void FlushConsole() {

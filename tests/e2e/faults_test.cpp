@@ -191,11 +191,16 @@ TEST_P(WriteFaults, ReadOnlyDirectoryStopsNamingTheFile) {
     fs::permissions(work.path(), fs::perms::owner_write, fs::perm_options::remove);
   };
   std::string input = GetParam().Script;
-  if (name == "MD.out" || name == "MD.sca") {
+  if (name == "MD.out") {
     make_read_only();
   } else {
-    options.Steps = {{MenuPrompt, 1, make_read_only, input.substr(ArgonStart.size())}};
-    input = ArgonStart;
+    // MD.sca is created before the first menu: the folder turns read-only
+    // once the dialog has begun (and with it the answer record).
+    const bool before_menu = name == "MD.sca";
+    const std::size_t held = before_menu ? 0 : ArgonStart.size();
+    const std::string prompt = before_menu ? "How many unit cells are along each edge of Supercell?" : MenuPrompt;
+    options.Steps = {{prompt, 1, make_read_only, input.substr(held)}};
+    input = input.substr(0, held);
   }
   const ProgramResult result = RunProgram(work.path(), input, options);
   fs::permissions(work.path(), fs::perms::owner_all, fs::perm_options::add);
@@ -222,7 +227,8 @@ TEST(ConsoleFaults, FullDiskUnderStandardOutputStopsWithAMessage) {
 }
 
 // The working directory removed behind the program's back, at the menu: the
-// next file it creates cannot be, and says so.
+// next file it writes cannot be, and says so (the answer record, which
+// takes the menu answer).
 TEST(WorkingDirectoryFaults, RemovedAtTheMenuStopsNamingTheNextFile) {
   ScratchDirectory scratch;
   const fs::path work = scratch.path() / "run";
@@ -232,7 +238,7 @@ TEST(WorkingDirectoryFaults, RemovedAtTheMenuStopsNamingTheNextFile) {
   const ProgramResult result = RunProgram(work, ArgonStart, options);
   EXPECT_TRUE(EndedByItself(result));
   EXPECT_EQ(result.ExitStatus, 2);
-  EXPECT_NE(result.Stderr.find("'g_r'"), std::string::npos) << result.Stderr;
+  EXPECT_NE(result.Stderr.find("'MD.answers'"), std::string::npos) << result.Stderr;
 }
 
 // Sample files changed between a sampled run (6 measurements of g(r) and
