@@ -5,19 +5,31 @@
 //   rho(t) = sum_{i <= n - t} (x_i - m)(x_{i+t} - m) / ((n - t) s2),
 // so rho(0) = (n - 1)/n. S = rho(0) + ... + rho(t) stops before the first
 // lag whose rho is <= 0, or at lag n/2; Corr_Time = 2 S + 1 and
-// Error = sqrt(s2 Corr_Time) / sqrt(n). The lag sums are formed only as far
-// as the stop needs them (a few lags ahead at most), each in the order above,
-// so the results are those of forming all n/2 + 1 lags first.
+// Error = sqrt(s2 Corr_Time) / sqrt(n).
+//
+// The samples are streamed, never held: a long run's sample file can be far
+// larger than memory. One pass in sample order forms the sums of every
+// column; each further pass forms a batch of lag sums for the columns whose
+// stop is still open, pairing every sample with the samples that lie one
+// batch of lags before it (a window of recent deviations), and hands them to
+// the stop rule lag by lag. Each lag sum is still added over i ascending, so
+// the results are those of holding all samples and forming all n/2 + 1 lags.
+// Batches double from pass to pass, so a column costs O(n x its correlation
+// length), and the window shrinks to fit a fixed budget when many columns
+// are open.
 #include "analysis/sample_analysis.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "io/console.h"
+#include "io/fatal.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/progress.h"
@@ -26,41 +38,267 @@
 
 namespace {
 
-// Lag sums sum_{i < n - t} d_i d_{i+t}, each over i ascending, formed
-// LagBatch lags per pass over the data (independent sums that the processor
-// overlaps) and handed out lag by lag, in ascending order of t.
-class LagSums {
- public:
-  explicit LagSums(const std::vector<double>& deviation) : d_(deviation) {}
+// Doubles that the window and the lag sums of one pass may take (2 MB each).
+constexpr std::size_t WindowBudget = std::size_t{1} << 18;
+// Lags of the first batch: an uncorrelated column stops within them.
+constexpr std::size_t FirstLagBatch = 8;
+// A pass reads every value of the file: with few columns open it forms at
+// least this many lag sums per value read, so that reading does not dominate.
+constexpr std::size_t LagSumsPerValueRead = 4;
 
-  double operator()(std::size_t t) {
-    if (!filled_ || t < first_ || t >= first_ + LagBatch) Fill(t);
-    return sums_[t - first_];
+// The stop rule of one column, fed the lag sums sum_i d_i d_{i+t} in
+// ascending t until it is done.
+class StopRule {
+ public:
+  StopRule(std::size_t n, double mean) : n_(n), mean_(mean) {
+    if (n == 1) Finish({mean, 0.0, 1.0});
+  }
+
+  bool Done() const { return done_; }
+  const SeriesStatistics& Result() const { return result_; }
+
+  void Take(double lag_sum) {
+    const std::size_t t = next_lag_++;
+    if (t == 0) {
+      variance_ = lag_sum * (1.0 / static_cast<double>(n_ - 1));
+      if (variance_ == 0.0) return Finish({mean_, 0.0, static_cast<double>(n_)});
+    }
+    const double rho = lag_sum / (static_cast<double>(n_ - t) * variance_);
+    if (t > 0 && rho <= 0.0) return FinishWithSum();
+    rho_sum_ += rho;
+    if (t == n_ / 2) FinishWithSum();
   }
 
  private:
-  static constexpr std::size_t LagBatch = 4;
-
-  void Fill(std::size_t first) {
-    first_ = first;
-    filled_ = true;
-    std::array<double, LagBatch> sums{};  // local, so that the sums stay in registers
-    const std::vector<double>& d = d_;
-    const std::size_t n = d.size();
-    // Every lag of the batch has its term i for i < common.
-    const std::size_t common = first + LagBatch <= n ? n - first - LagBatch + 1 : 0;
-    for (std::size_t i = 0; i < common; ++i)
-      for (std::size_t l = 0; l < LagBatch; ++l) sums[l] += d[i] * d[i + first + l];
-    for (std::size_t i = common; i + first < n; ++i)
-      for (std::size_t l = 0; l < LagBatch && i + first + l < n; ++l) sums[l] += d[i] * d[i + first + l];
-    sums_ = sums;
+  void Finish(const SeriesStatistics& result) {
+    result_ = result;
+    done_ = true;
   }
 
-  const std::vector<double>& d_;
-  std::size_t first_ = 0;
-  bool filled_ = false;
-  std::array<double, LagBatch> sums_{};
+  void FinishWithSum() {
+    const double corr_time = 2.0 * rho_sum_ + 1.0;
+    Finish({mean_, std::sqrt(variance_ * corr_time) / std::sqrt(static_cast<double>(n_)), corr_time});
+  }
+
+  std::size_t n_;
+  double mean_;
+  double variance_ = 0.0;
+  double rho_sum_ = 0.0;
+  std::size_t next_lag_ = 0;
+  bool done_ = false;
+  SeriesStatistics result_{};
 };
+
+// A source of sample rows that can be read front to back any number of
+// times, by several readers at once: Open() gives a reader whose Next(row)
+// fills the next row or returns false at the end; Changed() ends the program
+// when a later pass finds fewer rows than the first; Progress(done) reports
+// the columns finished.
+
+// One column of values in memory.
+struct SeriesInMemory {
+  std::span<const double> values;
+
+  struct Reader {
+    std::span<const double> values;
+    std::size_t next = 0;
+    bool Next(std::span<double> row) {
+      if (next == values.size()) return false;
+      row[0] = values[next++];
+      return true;
+    }
+  };
+  Reader Open() const { return {values}; }
+  void Changed() const {}
+  void Progress(std::size_t) const {}
+};
+
+// A sample file of `columns` values per record.
+struct SampleFile {
+  const char* path;
+  std::size_t columns;
+
+  RecordReader Open() const { return RecordReader(path, columns); }
+  [[noreturn]] void Changed() const {
+    FailWithMessage(std::string(path) + " changed while it was analysed", ExitInputOutput);
+  }
+  void Progress(std::size_t done) const { UpdateProgress(static_cast<int>(done)); }
+};
+
+// The column sums of the first rows (at most max_rows), and the 1-based
+// number of the first row holding a value that is not finite (0 if none).
+struct ColumnSums {
+  std::size_t rows = 0;
+  std::size_t first_non_finite_row = 0;
+  std::vector<double> sums;
+};
+
+template <class Source>
+ColumnSums SumColumns(const Source& source, std::size_t columns, std::size_t max_rows) {
+  ColumnSums result;
+  result.sums.assign(columns, 0.0);
+  std::vector<double> row(columns);
+  auto reader = source.Open();
+  while (result.rows < max_rows && reader.Next(row)) {
+    ++result.rows;
+    for (std::size_t c = 0; c < columns; ++c) result.sums[c] += row[c];
+    if (result.first_non_finite_row == 0 && !std::all_of(row.begin(), row.end(), [](double x) { return std::isfinite(x); }))
+      result.first_non_finite_row = result.rows;
+  }
+  return result;
+}
+
+// One batch of lags for the open columns: lag first_lag + l pairs each
+// sample j with sample j - first_lag - l.
+struct LagBatch {
+  std::vector<std::size_t> open;  // column numbers
+  std::size_t first_lag;
+  std::size_t lags;
+  std::vector<double> sums;  // [l][open column]
+};
+
+// The deviations of the last `lags` samples to enter, newest first from any
+// slot: sample i sits at slot (-i) mod lags and again `lags` slots later, so
+// that the samples i, i - 1, ..., i - lags + 1 are consecutive slots.
+class DeviationWindow {
+ public:
+  DeviationWindow(std::size_t lags, std::size_t width) : lags_(lags), width_(width), slots_(2 * lags * width) {}
+
+  // The slot of sample i + 1, given that of sample i.
+  std::size_t NextSlot(std::size_t slot) const { return slot == 0 ? lags_ - 1 : slot - 1; }
+  // Slots slot ... slot + lags - 1 hold the samples from the slot's back.
+  double* Slot(std::size_t slot) { return slots_.data() + slot * width_; }
+  double* Twin(std::size_t slot) { return Slot(slot + lags_); }
+
+ private:
+  std::size_t lags_;
+  std::size_t width_;
+  std::vector<double> slots_;
+};
+
+constexpr std::size_t Lanes = 4;
+using LaneGroup = std::array<double, Lanes>;
+
+LaneGroup Load(const double* from) {
+  LaneGroup group;
+  std::copy_n(from, Lanes, group.begin());
+  return group;
+}
+
+// sums[a] += earlier[a] * current[a] for a < width. The sums are
+// independent; each group of Lanes is loaded whole before it is stored, so
+// the compiler turns it into vector operations.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+void AddProductRow(const double* earlier, const double* current, double* sums, std::size_t width) {
+  std::size_t a = 0;
+  for (; a + Lanes <= width; a += Lanes) {
+    const LaneGroup e = Load(earlier + a);
+    const LaneGroup c = Load(current + a);
+    LaneGroup s = Load(sums + a);
+    for (std::size_t k = 0; k < Lanes; ++k) s[k] += e[k] * c[k];
+    std::copy_n(s.begin(), Lanes, sums + a);
+  }
+  for (; a < width; ++a) sums[a] += earlier[a] * current[a];
+}
+
+// sums[l][a] += earlier[l][a] * current[a] for l < lags, a < width: each sum
+// gains one term.
+void AddProducts(const double* earlier, const double* current, double* sums, std::size_t lags, std::size_t width) {
+  if (width > 1) {
+    for (std::size_t l = 0; l < lags; ++l) AddProductRow(earlier + l * width, current, sums + l * width, width);
+    return;
+  }
+  // One column: the lags are the row.
+  const double d = current[0];
+  std::size_t l = 0;
+  for (; l + Lanes <= lags; l += Lanes) {
+    const LaneGroup e = Load(earlier + l);
+    LaneGroup s = Load(sums + l);
+    for (std::size_t k = 0; k < Lanes; ++k) s[k] += e[k] * d;
+    std::copy_n(s.begin(), Lanes, sums + l);
+  }
+  for (; l < lags; ++l) sums[l] += earlier[l] * d;
+}
+
+// Pairs every sample j with samples j - first_lag - l, l < lags, taken
+// from a window of the deviations of one stream of samples: the samples
+// themselves when the window can reach back to j - first_lag - lags + 1
+// within the budget, else a second reader running first_lag samples behind.
+template <class Source>
+void FormLagSums(const Source& source, std::size_t columns, std::size_t rows, const std::vector<double>& means,
+                 LagBatch& batch) {
+  const std::size_t width = batch.open.size();
+  const bool one_reader = (batch.first_lag + batch.lags) * width <= WindowBudget;
+  const std::size_t offset = one_reader ? batch.first_lag : 0;  // lags between a window's newest sample and its first pair
+  const std::size_t delay = batch.first_lag - offset;           // of the window's stream behind sample j
+  // Deviations of the open columns of a row, written to two places.
+  const auto deviations = [&](const std::vector<double>& row, double* out, double* twin) {
+    for (std::size_t a = 0; a < width; ++a) out[a] = twin[a] = row[batch.open[a]] - means[batch.open[a]];
+  };
+  std::vector<double> row(columns);
+  std::vector<double> lagging_row(delay > 0 ? columns : 0);
+  std::vector<double> current(delay > 0 ? width : 0);
+  DeviationWindow window(offset + batch.lags, width);
+  batch.sums.assign(batch.lags * width, 0.0);
+  auto reader = source.Open();
+  std::optional<decltype(source.Open())> lagging_reader;
+  if (delay > 0) lagging_reader.emplace(source.Open());
+  std::size_t slot = 0;  // of the window's newest sample
+  for (std::size_t j = 0; j < rows; ++j) {
+    if (!reader.Next(row)) source.Changed();
+    if (j < delay) continue;
+    const std::size_t newest = j - delay;
+    if (newest > 0) slot = window.NextSlot(slot);
+    const double* deviation = window.Slot(slot);  // of sample j
+    if (delay == 0) {
+      deviations(row, window.Slot(slot), window.Twin(slot));
+    } else {
+      if (!lagging_reader->Next(lagging_row)) source.Changed();
+      deviations(lagging_row, window.Slot(slot), window.Twin(slot));
+      deviations(row, current.data(), current.data());
+      deviation = current.data();
+    }
+    if (newest < offset) continue;
+    AddProducts(window.Slot(slot + offset), deviation, batch.sums.data(), std::min(batch.lags, newest - offset + 1),
+                width);
+  }
+}
+
+// The statistics of columns first ... last - 1 of the first `rows` rows of
+// the source, whose column sums are given.
+template <class Source>
+std::vector<SeriesStatistics> ColumnStatistics(const Source& source, std::size_t rows, const std::vector<double>& sums,
+                                               std::size_t first, std::size_t last) {
+  const std::size_t columns = sums.size();
+  std::vector<double> means(columns);
+  for (std::size_t c = 0; c < columns; ++c) means[c] = sums[c] * (1.0 / static_cast<double>(rows));
+  std::vector<StopRule> stops;  // [c - first]
+  stops.reserve(last - first);
+  for (std::size_t c = first; c < last; ++c) stops.emplace_back(rows, means[c]);
+  LagBatch batch{{}, 0, 0, {}};
+  for (std::size_t lag_batch = FirstLagBatch;; lag_batch *= 2) {
+    batch.open.clear();
+    for (std::size_t c = first; c < last; ++c)
+      if (!stops[c - first].Done()) batch.open.push_back(c);
+    source.Progress(stops.size() - batch.open.size());
+    if (batch.open.empty()) break;
+    // No column is open beyond lag n/2.
+    const std::size_t width = batch.open.size();
+    batch.lags = std::clamp(std::max(lag_batch, LagSumsPerValueRead * columns / width), std::size_t{1},
+                            std::max(WindowBudget / width, std::size_t{1}));
+    batch.lags = std::min(batch.lags, rows / 2 + 1 - batch.first_lag);
+    FormLagSums(source, columns, rows, means, batch);
+    for (std::size_t a = 0; a < batch.open.size(); ++a) {
+      StopRule& stop = stops[batch.open[a] - first];
+      for (std::size_t l = 0; l < batch.lags && !stop.Done(); ++l) stop.Take(batch.sums[l * batch.open.size() + a]);
+    }
+    batch.first_lag += batch.lags;
+  }
+  std::vector<SeriesStatistics> statistics;
+  statistics.reserve(stops.size());
+  for (const StopRule& stop : stops) statistics.push_back(stop.Result());
+  return statistics;
+}
 
 // One table variant: which file, which columns, where each column sits.
 struct AnalysisTable {
@@ -74,20 +312,43 @@ struct AnalysisTable {
   double (*position)(int column);
 };
 
-// Samples, one row per record read, one column per value.
-struct SampleMatrix {
-  std::size_t rows;
-  std::size_t columns;
-  std::vector<double> values;  // row-major
-
-  void CopyColumn(std::size_t column, std::vector<double>& series) const {
-    for (std::size_t i = 0; i < rows; ++i) series[i] = values[i * columns + column];
-  }
-};
-
 std::string TableLine(double position, const SeriesStatistics& statistics) {
   return FormatFixed(position, 12, 6) + ' ' + FormatFixed(statistics.mean, 12, 6) + ' ' +
          FormatFixed(statistics.error, 12, 6) + ' ' + FormatFixed(statistics.corr_time, 12, 6) + '\n';
+}
+
+std::string NumberText(std::size_t n) { return std::to_string(n); }
+
+// The analysis proper; the sample file exists and the counts are positive.
+void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisTable& table) {
+  const auto record_values = static_cast<std::size_t>(values_per_record);
+  const auto expected = static_cast<std::size_t>(sample_count);
+  const SampleFile file{table.sample_file, record_values};
+  const ColumnSums column_sums = SumColumns(file, record_values, expected);
+  const std::size_t records = column_sums.rows;
+  if (records == 0) {
+    WriteLine(table.no_samples_line);
+    return;
+  }
+  if (column_sums.first_non_finite_row != 0)
+    FailWithMessage(std::string(table.sample_file) + " record " + NumberText(column_sums.first_non_finite_row) +
+                        " holds a value that is not a number",
+                    ExitInputOutput);
+  if (records < expected) {
+    WriteLine("Only " + NumberText(records) + " of the " + NumberText(expected) + " samples expected in " +
+              table.sample_file + " could be read; analysing those " + NumberText(records) + ".");
+    sample_count = static_cast<int>(records);
+  }
+  // The table's columns only: S(k) leaves out the first.
+  const auto first = static_cast<std::size_t>(table.first_column - 1);
+  const auto last = static_cast<std::size_t>(std::max(table.last_column, table.first_column - 1));
+  BeginProgress(table.progress_label, static_cast<int>(last - first));
+  const std::vector<SeriesStatistics> statistics = ColumnStatistics(file, records, column_sums.sums, first, last);
+  EndProgress();
+  std::string text = std::string(table.header) + '\n';
+  for (std::size_t c = 0; c < statistics.size(); ++c)
+    text += TableLine(table.position(table.first_column + static_cast<int>(c)), statistics[c]);
+  WriteTextFile(table.table_file, text);
 }
 
 void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTable& table) {
@@ -95,29 +356,13 @@ void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTabl
     WriteLine(table.no_samples_line);
     return;
   }
-  SampleMatrix samples{static_cast<std::size_t>(sample_count), static_cast<std::size_t>(values_per_record), {}};
-  samples.values.assign(samples.rows * samples.columns, 0.0);
-  const int records = ReadRecords(table.sample_file, values_per_record, samples.values);
-  if (records == 0) {
-    WriteLine(table.no_samples_line);
-    return;
+  try {
+    AnalyzeSampleFile(sample_count, values_per_record, table);
+  } catch (const std::bad_alloc&) {
+    FailWithMessage("not enough memory to analyse " + std::string(table.sample_file) + " (" +
+                        std::to_string(sample_count) + " samples)",
+                    ExitInputOutput);
   }
-  if (records < sample_count) {
-    WriteLine("Only " + std::to_string(records) + " of the " + std::to_string(sample_count) + " samples expected in " +
-              table.sample_file + " could be read; analysing those " + std::to_string(records) + ".");
-    sample_count = records;
-  }
-  samples.rows = static_cast<std::size_t>(records);
-  std::string text = std::string(table.header) + '\n';
-  std::vector<double> series(samples.rows);
-  BeginProgress(table.progress_label, table.last_column - table.first_column + 1);
-  for (int column = table.first_column; column <= table.last_column; ++column) {
-    samples.CopyColumn(static_cast<std::size_t>(column - 1), series);
-    text += TableLine(table.position(column), SampleStatistics(series));
-    UpdateProgress(column - table.first_column + 1);
-  }
-  EndProgress();
-  WriteTextFile(table.table_file, text);
 }
 
 // Bin centre in Angstrom.
@@ -131,29 +376,10 @@ double SkPosition(int shell) {
 }  // namespace
 
 SeriesStatistics SampleStatistics(std::span<const double> series) {
-  const std::size_t n = series.size();
-  if (n == 0) return {0.0, 0.0, 0.0};
-  double sum = 0.0;
-  for (const double x : series) sum += x;
-  const double mean = sum * (1.0 / static_cast<double>(n));
-  if (n == 1) return {mean, 0.0, 1.0};
-  std::vector<double> deviation(n);
-  for (std::size_t i = 0; i < n; ++i) deviation[i] = series[i] - mean;
-  LagSums lag_sum(deviation);
-  const double variance = lag_sum(0) * (1.0 / static_cast<double>(n - 1));
-  if (variance == 0.0) return {mean, 0.0, static_cast<double>(n)};
-  const auto rho = [&](std::size_t t) { return lag_sum(t) / (static_cast<double>(n - t) * variance); };
-  const std::size_t last_lag = n / 2;
-  double rho_sum = 0.0;
-  double rho_t = rho(0);
-  for (std::size_t t = 0;; ++t) {
-    rho_sum += rho_t;
-    if (t == last_lag) break;
-    rho_t = rho(t + 1);
-    if (rho_t <= 0.0) break;
-  }
-  const double corr_time = 2.0 * rho_sum + 1.0;
-  return {mean, std::sqrt(variance * corr_time) / std::sqrt(static_cast<double>(n)), corr_time};
+  if (series.empty()) return {0.0, 0.0, 0.0};
+  const SeriesInMemory source{series};
+  const ColumnSums sums = SumColumns(source, 1, series.size());
+  return ColumnStatistics(source, series.size(), sums.sums, 0, 1).front();
 }
 
 void AnalyzeGr(int& sample_count, int values_per_record) {

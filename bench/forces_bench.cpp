@@ -17,7 +17,7 @@
 #include "interaction/pair_kernels.h"
 #include "tests/support/crystals.h"
 #include "tests/support/reference_forces.h"
-#include "tests/support/scratch.h"
+#include "tests/support/benchmark_main.h"
 
 namespace {
 
@@ -162,11 +162,4 @@ BENCHMARK(BM_ConstantVolumeRun500)->Apply(Variants)->Unit(benchmark::kMillisecon
 }  // namespace
 
 // The runs write their (empty) sample files: keep them in a scratch folder.
-int main(int argc, char** argv) {
-  const ScratchWorkingDirectory scratch;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return EXIT_FAILURE;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return EXIT_SUCCESS;
-}
+int main(int argc, char** argv) { return RunBenchmarksInScratchFolder(argc, argv); }

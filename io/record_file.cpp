@@ -3,13 +3,14 @@
 #include "io/record_file.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
-#include <memory>
-#include <vector>
+#include <string_view>
 
 #include "io/fatal.h"
 #include "io/files.h"
@@ -18,8 +19,10 @@ namespace {
 
 constexpr std::size_t MarkerBytes = 4;
 constexpr std::size_t ValueBytes = 8;
+constexpr std::size_t ReadBufferBytes = std::size_t{1} << 18;
 
-void PutLittleEndian(std::string& bytes, std::uint64_t value, std::size_t width) {
+template <class Bytes>
+void PutLittleEndian(Bytes& bytes, std::uint64_t value, std::size_t width) {
   for (std::size_t b = 0; b < width; ++b) bytes.push_back(static_cast<char>((value >> (8 * b)) & 0xFFu));
 }
 
@@ -29,11 +32,6 @@ std::uint64_t GetLittleEndian(const unsigned char* bytes, std::size_t width) {
   return value;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // One marker, compared with the payload length expected.
 bool ReadMarker(std::FILE* file, std::uint64_t expected_bytes) {
   unsigned char marker[MarkerBytes];
@@ -41,15 +39,23 @@ bool ReadMarker(std::FILE* file, std::uint64_t expected_bytes) {
          GetLittleEndian(marker, MarkerBytes) == expected_bytes;
 }
 
-// One whole record into `row`; false (row unspecified) when it does not fit.
-bool ReadOneRecord(std::FILE* file, std::span<double> row, std::vector<unsigned char>& payload) {
-  if (!ReadMarker(file, payload.size())) return false;
-  if (std::fread(payload.data(), 1, payload.size(), file) != payload.size()) return false;
-  if (!ReadMarker(file, payload.size())) return false;
-  for (std::size_t v = 0; v < row.size(); ++v)
-    row[v] = std::bit_cast<double>(GetLittleEndian(payload.data() + v * ValueBytes, ValueBytes));
-  return true;
+// Framing and payload of one record, the largest the samplers write (500 g(r)
+// bins; S(k) has fewer shells), built on the stack; longer ones take the heap.
+constexpr std::size_t StackRecordValues = 512;
+
+template <class Bytes>
+void EncodeRecord(std::span<const double> values, std::uint64_t payload_bytes, Bytes& bytes) {
+  PutLittleEndian(bytes, payload_bytes, MarkerBytes);
+  for (const double value : values) PutLittleEndian(bytes, std::bit_cast<std::uint64_t>(value), ValueBytes);
+  PutLittleEndian(bytes, payload_bytes, MarkerBytes);
 }
+
+// Bytes appended into a fixed array.
+struct StackBytes {
+  std::array<char, 2 * MarkerBytes + StackRecordValues * ValueBytes> data;
+  std::size_t size = 0;
+  void push_back(char c) { data[size++] = c; }
+};
 
 }  // namespace
 
@@ -57,28 +63,54 @@ void AppendRecord(const std::string& path, std::span<const double> values) {
   const std::uint64_t payload_bytes = std::uint64_t{values.size()} * ValueBytes;
   if (payload_bytes > std::numeric_limits<std::uint32_t>::max())
     FailWithMessage("record too long for file '" + path + "'", ExitInputOutput);
-  // One buffer for every record: a sampled run allocates nothing per sample.
-  static std::string bytes;
-  bytes.clear();
+  // A sampled run allocates nothing per sample.
+  if (values.size() <= StackRecordValues) {
+    StackBytes bytes;
+    EncodeRecord(values, payload_bytes, bytes);
+    AppendToFile(path, std::string_view(bytes.data.data(), bytes.size));
+    return;
+  }
+  std::string bytes;
   bytes.reserve(2 * MarkerBytes + payload_bytes);
-  PutLittleEndian(bytes, payload_bytes, MarkerBytes);
-  for (const double value : values) PutLittleEndian(bytes, std::bit_cast<std::uint64_t>(value), ValueBytes);
-  PutLittleEndian(bytes, payload_bytes, MarkerBytes);
+  EncodeRecord(values, payload_bytes, bytes);
   AppendToFile(path, bytes);
 }
 
-int ReadRecords(const std::string& path, int values_per_record, std::span<double> rows) {
+RecordReader::RecordReader(const std::string& path, std::size_t values_per_record)
+    : record_bytes_(values_per_record * ValueBytes) {
+  if constexpr (std::endian::native != std::endian::little) payload_.resize(record_bytes_);
   errno = 0;
-  const FileHandle file{std::fopen(path.c_str(), "rb")};
-  if (!file) FailOnFile("open", path, errno);
+  file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!file_) FailOnFile("open", path, errno);
+  // An analysis reads a sample file several times over: large reads.
+  std::setvbuf(file_.get(), nullptr, _IOFBF, ReadBufferBytes);
+}
+
+bool RecordReader::Next(std::span<double> row) {
+  std::FILE* const file = file_.get();
+  const std::size_t bytes = record_bytes_;
+  ended_ = ended_ || bytes == 0 || row.size() * ValueBytes != bytes || !ReadMarker(file, bytes);
+  if (ended_) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The payload is the row's own representation.
+    ended_ = std::fread(row.data(), 1, bytes, file) != bytes;
+  } else {
+    ended_ = std::fread(payload_.data(), 1, bytes, file) != bytes;
+    for (std::size_t v = 0; v < row.size(); ++v)
+      row[v] = std::bit_cast<double>(GetLittleEndian(payload_.data() + v * ValueBytes, ValueBytes));
+  }
+  ended_ = ended_ || !ReadMarker(file, bytes);
+  return !ended_;
+}
+
+int ReadRecords(const std::string& path, int values_per_record, std::span<double> rows) {
+  RecordReader reader(path, values_per_record > 0 ? static_cast<std::size_t>(values_per_record) : 0);
   if (values_per_record <= 0) return 0;
   const auto row_length = static_cast<std::size_t>(values_per_record);
-  std::vector<unsigned char> payload(row_length * ValueBytes);
   int records = 0;
-  // A read error and the end of the file end the reading alike.
   for (std::size_t start = 0; start + row_length <= rows.size(); start += row_length) {
     const std::span<double> row = rows.subspan(start, row_length);
-    if (!ReadOneRecord(file.get(), row, payload)) {
+    if (!reader.Next(row)) {
       std::fill(row.begin(), row.end(), 0.0);
       break;
     }

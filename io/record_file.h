@@ -4,8 +4,11 @@
 // reader take one record at a time and notice a truncated or foreign file.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 // Appends one record, creating the file if it is missing. The file is opened
 // and closed within the call; a failure ends the program (exit status 2).
@@ -18,3 +21,26 @@ void AppendRecord(const std::string& path, std::span<const double> values);
 // could not be read whole is left zero. Returns the number of records read.
 // The file must exist: failing to open it ends the program (exit status 2).
 int ReadRecords(const std::string& path, int values_per_record, std::span<double> rows);
+
+// Reads a record file front to back, one record of exactly
+// `values_per_record` doubles at a time; several readers of one file may run
+// side by side. The file must exist: failing to open it ends the program
+// (exit status 2).
+class RecordReader {
+ public:
+  RecordReader(const std::string& path, std::size_t values_per_record);
+
+  // The next record into `row`, which holds values_per_record values. False at the end
+  // of the file, after a read error, and at the first record whose markers
+  // or length do not fit, and from then on; `row` is then unspecified.
+  bool Next(std::span<double> row);
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::size_t record_bytes_;
+  std::vector<unsigned char> payload_;  // on big-endian hosts only
+  bool ended_ = false;
+};

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "analysis/k_shells.h"
+#include "io/fatal.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/record_file.h"
 #include "state/simulation_state.h"
 #include "support/fixtures.h"
+#include "support/reference_analysis.h"
+#include "support/test_random.h"
 
 namespace {
 
@@ -163,6 +167,100 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisNoSamples,
                                            NoSamplesCase{"CountZero", true, 4, 0},
                                            NoSamplesCase{"EmptyFile", true, 0, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Sample files whose columns stop after one lag, after hundreds, or only at
+// n/2: the streamed analysis gives every table line that the definition,
+// applied to the samples held in memory, gives.
+struct StreamedCase {
+  const char* name;
+  int samples;
+  // Value of a bin in a sample; `state` holds one value per bin, zero at first.
+  double (*value)(int sample, int bin, TestRandom& random, std::vector<double>& state);
+  int checked_every;  // bins checked against the definition
+};
+
+class SampleAnalysisStreamed : public SampleAnalysis, public ::testing::WithParamInterface<StreamedCase> {};
+
+TEST_P(SampleAnalysisStreamed, GivesTheTableOfTheDefinition) {
+  const StreamedCase& c = GetParam();
+  TestRandom random(17);
+  std::vector<double> state(GrValues, 0.0);
+  std::vector<double> rows;
+  for (int i = 0; i < c.samples; ++i) {
+    std::vector<double> record(GrValues);
+    for (int v = 0; v < GrValues; ++v) record[static_cast<std::size_t>(v)] = c.value(i, v, random, state);
+    AppendRecord("g_r", record);
+    rows.insert(rows.end(), record.begin(), record.end());
+  }
+  int count = c.samples;
+  AnalyzeGr(count, GrValues);
+  const std::vector<std::string> lines = SplitLines(ReadWholeFile("OUTPUT_g_r"));
+  ASSERT_EQ(lines.size(), 1u + GrValues);
+  for (int bin = 1; bin <= GrValues; bin += c.checked_every) {
+    const SeriesStatistics s = ReferenceStatistics(SampleColumn(rows, GrValues, static_cast<std::size_t>(bin - 1)));
+    const std::string expected = FormatFixed(BinCentre(bin), 12, 6) + " " + FormatFixed(s.mean, 12, 6) + " " +
+                                 FormatFixed(s.error, 12, 6) + " " + FormatFixed(s.corr_time, 12, 6);
+    EXPECT_EQ(lines[static_cast<std::size_t>(bin)], expected) << "bin " << bin;
+  }
+}
+
+// Per bin an AR(1) series of its own phi (up to 0.995), some bins empty.
+double MixedCorrelations(int, int bin, TestRandom& random, std::vector<double>& previous) {
+  if (bin % 7 == 0) return 0.0;
+  const double phi = 0.995 * (bin % 25) / 24.0;
+  double& x = previous[static_cast<std::size_t>(bin)];
+  x = phi * x + random.Normal();
+  return 1.0 + 0.01 * x;
+}
+
+// Trends with a small ripple: every bin stays correlated up to lag n/2.
+double Trends(int sample, int bin, TestRandom&, std::vector<double>&) {
+  return (1.0 + 0.01 * bin) * sample + 0.5 * std::sin(0.7 * sample + bin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisStreamed,
+                         ::testing::Values(StreamedCase{"MixedCorrelations", 3000, MixedCorrelations, 1},
+                                           StreamedCase{"CorrelatedToHalfTheRun", 1400, Trends, 37}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A record holding a value that is not a finite number: the analysis says
+// which, ends with status 2 and leaves the earlier table alone.
+struct NonFiniteCase {
+  const char* name;
+  bool sk;
+  int record;  // 1-based
+  double value;
+  const char* message;
+};
+
+class SampleAnalysisNonFinite : public SampleAnalysis, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(SampleAnalysisNonFinite, IsRefusedAndWritesNoTable) {
+  const NonFiniteCase& c = GetParam();
+  const char* file = c.sk ? "S_k" : "g_r";
+  const int values = c.sk ? State.NumKShells : GrValues;
+  for (int i = 1; i <= 20; ++i) {
+    std::vector<double> record(static_cast<std::size_t>(values), 1.0);
+    if (i == c.record) record[static_cast<std::size_t>(values) / 2] = c.value;
+    AppendRecord(file, record);
+  }
+  const std::string table = c.sk ? "OUTPUT_S_k" : "OUTPUT_g_r";
+  WriteWholeFile(table, "earlier table\n");
+  int count = 20;
+  EXPECT_EXIT(c.sk ? AnalyzeSk(count, values) : AnalyzeGr(count, values), ::testing::ExitedWithCode(ExitInputOutput),
+              std::string("^argonmd: ") + c.message + "\n$");
+  EXPECT_EQ(ReadWholeFile(table), "earlier table\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SampleAnalysisNonFinite,
+    ::testing::Values(NonFiniteCase{"NaN", false, 17, std::numeric_limits<double>::quiet_NaN(),
+                                    "g_r record 17 holds a value that is not a number"},
+                      NonFiniteCase{"Infinity", false, 1, std::numeric_limits<double>::infinity(),
+                                    "g_r record 1 holds a value that is not a number"},
+                      NonFiniteCase{"NegativeInfinityInTheLastRecord", true, 20, -std::numeric_limits<double>::infinity(),
+                                    "S_k record 20 holds a value that is not a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SampleAnalysis, RecordsOfAnotherShellCountAreNotSamples) {
   WriteSamples("S_k", 3, State.NumKShells + 1);

@@ -54,6 +54,14 @@ FrameScan ScanXmolFrames(const std::string& text);
 // lets each end with one cut-off record, frame or line (an interrupted write).
 testing::AssertionResult SampleFilesAreWhole(const std::filesystem::path& directory, bool allow_partial_end = false);
 
+// This build runs under the address sanitizer (which, for one, cannot start
+// under an address-space limit).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool AddressSanitizer = true;
+#else
+inline constexpr bool AddressSanitizer = false;
+#endif
+
 // Standard error holds no report of the address, leak or undefined-behaviour
 // checkers.
 testing::AssertionResult NoSanitizerReport(const std::string& stderr_text);

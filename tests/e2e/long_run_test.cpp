@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 constexpr int Measurements = 200;
 constexpr double ArgonEdge = 17.20664;  // Angstrom, of the 3-cell crystal at 2.12e22 cm^-3
 
