@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Lattices, KShellCounts,
                                            ShellCountCase{"SC4", 64, 199, 36, 40.232016},
                                            ShellCountCase{"FCC3", 108, 308, 51, 47.851314},
                                            ShellCountCase{"BCC4", 128, 362, 56, 50.656659}),
-                         [](const auto& info) { return std::string(info.param.lattice); });
+                         [](const auto& test) { return std::string(test.param.lattice); });
 
 TEST_F(KShells, RadiiAscendAndEveryPointLiesOnItsShell) {
   std::size_t m = 0;

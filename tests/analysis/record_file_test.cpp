@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"ForeignLengthMarker", TwoRecords + Marker(24) + std::string(24, '\0') + Marker(24), 4, 2},
                       BadFileCase{"MismatchedTrailingMarker", Record(1, -1) + Record(2, -2).substr(0, 20) + Marker(17), 4, 1},
                       BadFileCase{"StrayBytesAfterRecords", TwoRecords + "xy", 4, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RecordFile, MissingFileEndsProgramNamingIt) {
   std::vector<double> rows(2);

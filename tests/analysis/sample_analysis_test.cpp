@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisShortFile,
                                                                                   std::string(4008, '\0') +
                                                                                   std::string("\xA8\x0F\0\0", 4) +
                                                                                   GrRecordBytes()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Nothing to analyse: one line, the count kept, an earlier table kept.
 struct NoSamplesCase {
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisNoSamples,
                          ::testing::Values(NoSamplesCase{"NoSampleFile", false, 0, 10},
                                            NoSamplesCase{"CountZero", true, 4, 0},
                                            NoSamplesCase{"EmptyFile", true, 0, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Sample files whose columns stop after one lag, after hundreds, or only at
 // n/2: the streamed analysis gives every table line that the definition,

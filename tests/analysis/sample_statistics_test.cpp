@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"SingleSample", {3.25}, 3.25, "0", 1.0},
         // rho(1) <= 0 at once: 3 - 2/n.
         SeriesCase{"TwoSamples", {1, 3}, 2.0, "1.414214", 2.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The definition taken literally: every lag up to n/2 into rho(0 ... n),
 // the rest zero, then the sum up to the first non-positive lag.

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Crystal108, StructureFactorConfigurations,
                                            ConfigurationCase{"ThermalDeformedBox", 0.02, true},
                                            ConfigurationCase{"Disordered", 0.3, false},
                                            ConfigurationCase{"DisorderedDeformedBox", 0.3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Other sizes change the largest wave-vector index and the row layout.
 TEST(StructureFactor, AgreesWithReferenceForOtherLatticeSizes) {

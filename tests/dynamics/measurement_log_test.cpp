@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Values, MeasurementLogExtremes,
                                            ExtremeCase{"HugeEnergies", 1, 10, Huge / 1000, -Huge},
                                            ExtremeCase{"TinyEnergies", 1, 10, 4.9e-324, -1e-300},
                                            ExtremeCase{"Subnormal", 1, 10, 4.9e-324, 4.9e-324}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A value that is not a finite number is never written: the run stops at
 // that measurement, naming the column and the time step.

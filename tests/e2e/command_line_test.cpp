@@ -93,6 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"InputFileName", {"examples/argon.in"}}, BadArguments{"Empty", {""}},
                     BadArguments{"HelpWithMore", {"--help", "--version"}},
                     BadArguments{"VersionWithMore", {"--version", "x"}}),
-    [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadArguments>& test) { return std::string(test.param.name); });
 
 }  // namespace

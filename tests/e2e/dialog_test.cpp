@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: warning: the temperature 1200 K is above 10 epsilon \\(1198 K\\), far above any condensed "
                 "phase\n",
                 "", ArgonStart + "EXIT\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Dialog, UnacceptableShapeStillAsksForTheDensity) {
   ScratchDirectory work;
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InputError{"WordForReal", "3\nFCC\nlots\n", "expected a real number for the density.*\"lots\""},
                     InputError{"EndAtTheMenu", ArgonStart, "expected a menu keyword.*input ended"},
                     InputError{"EndAtTheInterval", ArgonStart + "MD\nCONSTV\n", "steps between measurements.*ended"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Menu, ExitAtTheFirstPromptWritesReportMdScaAndFinishBlock) {
   ScratchDirectory work;

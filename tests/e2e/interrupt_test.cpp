@@ -105,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KillPoint{"ConstantVolumeAfterTenGrRecords", "CONSTV", "", "g_r", 10 * GrRecordBytes},
                     KillPoint{"ConstantVolumeInsideTheTrajectory", "CONSTV", "", "MD.xmol", 25 * 4773 + 1234},
                     KillPoint{"ConstantPressureAfterTwentyGrRecords", "CONSTP", "3.2e5\n", "g_r", 20 * GrRecordBytes}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     Argon, LongRuns,
     testing::Values(LongRun{"ConstantVolume50000Steps", "CONSTV", 50000 / Measurements},
                     LongRun{"ConstantPressure20000Steps", "CONSTP", 20000 / Measurements}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // Peak memory of a run with 20 measurements and of one with 2000 (ten steps
 // apart, every sampling on, no analysis): samples go to their files, none

@@ -50,7 +50,7 @@ class ForcesTest : public SimulationTest, public ::testing::WithParamInterface<c
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ForcesTest, ::testing::ValuesIn(RunnablePairKernels()),
-                         [](const auto& info) { return std::string(info.param->name); });
+                         [](const auto& test) { return std::string(test.param->name); });
 
 TEST_P(ForcesTest, TwoAtomsAtTwoTenths) {
   PrepareAtoms({{0.1, 0.1, 0.1}, {0.3, 0.1, 0.1}});
@@ -200,7 +200,7 @@ TEST_P(ForcesTest, PairForcesConserveMomentum) {
 using ForcesDeathTest = ForcesTest;
 
 INSTANTIATE_TEST_SUITE_P(Paths, ForcesDeathTest, ::testing::ValuesIn(RunnablePairKernels()),
-                         [](const auto& info) { return std::string(info.param->name); });
+                         [](const auto& test) { return std::string(test.param->name); });
 
 void ToStandardError() { SetConsoleStreams(std::cin, std::cerr); }
 

@@ -93,7 +93,7 @@ class PerfectLattice : public SimulationTest, public ::testing::WithParamInterfa
 };
 
 INSTANTIATE_TEST_SUITE_P(Lattices, PerfectLattice, ::testing::ValuesIn(Lattices),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Each neighbour's pull is cancelled by the one opposite; what is left is
 // the rounding of a sum of terms as large as the nearest neighbour's force.
