@@ -38,6 +38,7 @@ const browserPath = onPath(['chromium', 'chromium-browser']);
 const skip = !browserPath ? 'no chromium on PATH (Debian: apt-get install chromium)'
   : !fs.existsSync(binary) ? `${binary} is not built` : false;
 
+const LONG_FRAMES = 1201;
 const argon = ['3', 'FCC', '2.12e22', '3.405', '119.8', '39.948', '0.001', '120'];
 const sessions = {
   // The example constant-pressure session: a quench, then MD at 1e5 Pa
@@ -96,7 +97,14 @@ describe('report page in Chromium', {skip}, () => {
     }
     // The fixture folder is the repository's: its page goes to the scratch folder.
     fs.cpSync(folders.fixture, path.join(scratch, 'fixture'), {recursive: true});
+    // A trajectory above the page's frame limit: the fixture's four frames
+    // played over and over, each with its own step.
+    fs.cpSync(folders.fixture, path.join(scratch, 'long'), {recursive: true});
+    const frame = fs.readFileSync(path.join(folders.fixture, 'MD.extxyz'), 'utf8').split('\n').slice(0, 6);
+    const long = Array.from({length: LONG_FRAMES}, (_, i) => [frame[0], frame[1].replace(/Step=\d+/, `Step=${i + 1}`), ...frame.slice(2)].join('\n'));
+    fs.writeFileSync(path.join(scratch, 'long', 'MD.extxyz'), long.join('\n') + '\n');
     folders.fixture = path.join(scratch, 'fixture');
+    folders.long = path.join(scratch, 'long');
     for (const folder of Object.values(folders)) {
       const made = spawnSync('bash', [path.join(root, 'tools', 'report'), folder], {encoding: 'utf8'});
       assert.equal(made.status, 0, `tools/report ${folder}: ${made.stderr}`);
@@ -286,6 +294,20 @@ describe('report page in Chromium', {skip}, () => {
     assert.equal(extxyzFrames(file('constp', 'MD.extxyz')).length, 50);
     assert.equal(extxyzFrames(file('constp', 'MD.extxyz'))[0].count, 108);
     assert.equal(tableRows(file('constp', 'OUTPUT_g_r')), 500);
+  });
+
+  test('above 500 frames the page shows 500 evenly spaced, the last included, and says so', async () => {
+    const {page, faults} = await open('long');
+    assert.deepEqual(faults, []);
+    assert.equal(await page.evaluate(() => argonReport.viewer.getNumFrames()), 500);
+    assert.match(await page.locator('#trajectory .note').innerText(), new RegExp(`holds ${LONG_FRAMES} frames; the page keeps at most 500, so it shows 500 of them, evenly spaced`));
+    await page.locator('#frame-slider').fill('499');
+    const label = await page.evaluate(async () => {
+      await argonReport.settled();
+      return document.getElementById('frame-label').textContent;
+    });
+    assert.match(label, new RegExp(`frame 500 of 500 · run 2 · step ${LONG_FRAMES} ·`));
+    await page.close();
   });
 
   test('a session with no trajectory and no samples shows notes in their place', async (t) => {

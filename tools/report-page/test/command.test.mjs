@@ -1,0 +1,45 @@
+// tools/report as a command: what it writes, and what it refuses.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const tool = path.resolve(here, '..', '..', 'report');
+
+function scratch(t) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'argonmd-report-command-'));
+  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
+  return folder;
+}
+
+const report = (...args) => spawnSync('bash', [tool, ...args], {encoding: 'utf8'});
+
+test('the page is one file whose scripts and styles are all inline', (t) => {
+  // A folder name that would open a script element if written raw.
+  const folder = path.join(scratch(t), 'run <script> & "1"');
+  fs.cpSync(path.join(here, 'fixture'), folder, {recursive: true});
+  const made = report(folder);
+  assert.equal(made.status, 0, made.stderr);
+  assert.deepEqual(fs.readdirSync(folder).sort(), ['MD.extxyz', 'MD.thermo', 'OUTPUT_S_k', 'OUTPUT_g_r', 'report.html']);
+  const html = fs.readFileSync(path.join(folder, 'report.html'), 'utf8');
+  assert.doesNotMatch(html, /<script[^>]*\ssrc=/i, 'no script from elsewhere');
+  assert.doesNotMatch(html, /<link[^>]*>/i, 'no linked style sheet or resource');
+  assert.equal(html.match(/<\/script>/gi).length, html.match(/<script[\s>]/gi).length, 'each script element ends where it should');
+  assert.ok(html.includes('Run report: run &lt;script&gt; &amp; &quot;1&quot;'), 'the folder name is escaped in the heading');
+  assert.ok(Buffer.byteLength(html) < 1.5e6, 'the two libraries and a small run stay small');
+});
+
+test('a folder without a run, or no folder, is refused with one line', (t) => {
+  const empty = scratch(t);
+  for (const [folder, message] of [[empty, /^report: no MD\.thermo in .*: run argonmd there first\n$/], [path.join(empty, 'missing'), /^report: .*missing is not a folder\n$/]]) {
+    const made = report(folder);
+    assert.equal(made.status, 1);
+    assert.match(made.stderr, message);
+    assert.equal(made.stdout, '');
+  }
+  assert.deepEqual(fs.readdirSync(empty), [], 'nothing written');
+});
