@@ -204,12 +204,13 @@ function axis(label, extra = {}) {
 }
 
 // The runs as alternating shaded spans behind the curves, each with its
-// number and kind at the top.
+// number and kind above the plot, where the padding leaves room.
 function runMarks(u) {
   const {ctx, bbox} = u;
+  const px = devicePixelRatio;
   ctx.save();
   ctx.beginPath();
-  ctx.rect(bbox.left, bbox.top, bbox.width, bbox.height);
+  ctx.rect(bbox.left, bbox.top - 16 * px, bbox.width, bbox.height + 16 * px);
   ctx.clip();
   data.runs.forEach((run, i) => {
     const left = u.valToPos(run.start_ps, 'x', true);
@@ -219,14 +220,15 @@ function runMarks(u) {
       ctx.fillRect(left, bbox.top, right - left, bbox.height);
     }
     ctx.strokeStyle = 'rgba(80, 90, 110, 0.55)';
-    ctx.lineWidth = devicePixelRatio;
+    ctx.lineWidth = px;
     ctx.beginPath();
-    ctx.moveTo(left, bbox.top);
+    ctx.moveTo(left, bbox.top - 14 * px);
     ctx.lineTo(left, bbox.top + bbox.height);
     ctx.stroke();
     ctx.fillStyle = '#555';
-    ctx.font = `${11 * devicePixelRatio}px system-ui, sans-serif`;
-    ctx.fillText(`run ${run.number} ${run.kind} ${run.ensemble}`.trim(), left + 4 * devicePixelRatio, bbox.top + 13 * devicePixelRatio);
+    ctx.font = `${11 * px}px system-ui, sans-serif`;
+    ctx.textBaseline = 'bottom';
+    ctx.fillText(`run ${run.number} ${run.kind} ${run.ensemble}`.trim(), left + 4 * px, bbox.top - 3 * px);
   });
   ctx.restore();
 }
@@ -254,6 +256,10 @@ function syncZoom(u, key) {
     other.syncing = false;
   }
 }
+
+// The room of a value axis: its numbers, then its label.
+const AXIS_SIZE = 70;
+const AXIS_LABEL_SIZE = 30;
 
 function drawLog(container) {
   const log = data.log;
@@ -287,14 +293,17 @@ function drawLog(container) {
       cursor: {sync: {key: 'log'}},
       series: [{label: 'session time (ps)', value: (u, v) => (v == null ? '–' : v.toFixed(4))},
         ...series.map(([, label, colour, scale]) => ({label, stroke: colour, width: 1.5, scale, points: {show: false}}))],
-      axes: [axis('session time (ps)'), ...usedAxes.map(([scale, label], i) => axis(label, {scale, side: i === 0 ? 3 : 1, size: 70, grid: i === 0 ? {stroke: palette.grid} : {show: false}}))],
+      axes: [axis('session time (ps)'), ...usedAxes.map(([scale, label], i) => axis(label, {scale, side: i === 0 ? 3 : 1, size: AXIS_SIZE, labelSize: AXIS_LABEL_SIZE, grid: i === 0 ? {stroke: palette.grid} : {show: false}}))],
+      // A chart with one axis keeps the room of the second, so that all
+      // of them share one time axis across the page.
+      padding: [20, 12 + (usedAxes.length > 1 ? 0 : AXIS_SIZE + AXIS_LABEL_SIZE), 0, 0],
       hooks: {drawClear: [runMarks], setScale: [syncZoom]},
     };
     const u = new uPlot(opts, [x, ...series.map(([column]) => c[column])], holder);
     logGroup.push(u);
     report.charts[chart.id] = u;
   }
-  container.append(element('p', {class: 'hint'}, 'The session time runs on through the runs; each run is marked at its start. Drag across a chart to zoom all four, double-click to zoom out.'));
+  container.append(element('p', {class: 'hint'}, 'The session time runs on through the runs; each run is marked at its start. Drag across a chart to zoom them all, double-click to zoom out.'));
 }
 
 // Error bars of S(k): a vertical line from mean − error to mean + error.
