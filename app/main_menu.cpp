@@ -10,6 +10,7 @@
 #include "analysis/sample_analysis.h"
 #include "dynamics/constant_pressure.h"
 #include "dynamics/constant_volume.h"
+#include "dynamics/measurement_log.h"
 #include "interaction/potential_tables.h"
 #include "interaction/test_modes.h"
 #include "io/console.h"
@@ -122,6 +123,7 @@ void SetUpSimulation() {
   SetupKShells();
   WriteKSpaceReport();
   CreateEmptyFile("MD.sca");
+  StartMeasurementLog();
 }
 
 void WriteMenu() {
@@ -185,6 +187,7 @@ void PrepareSampleFiles() {
   CreateEmptyFile("g_r");
   CreateEmptyFile("S_k");
   CreateEmptyFile("MD.xmol");
+  CreateEmptyFile(ExtxyzFile);
 }
 
 // Exactly Y sets the flag, exactly N clears it, anything else keeps it
@@ -208,13 +211,18 @@ void AskSamplingQuestions() {
 
 using RunRoutine = void (*)(double&, bool, bool, bool, bool);
 
-void StartRun(RunRoutine run, bool quench) {
+void StartRun(RunRoutine run, bool quench, bool constant_pressure) {
   if (quench) {
+    StartRunLog({.Quench = true, .ConstantPressure = constant_pressure});
     run(State.MeanKineticEnergy, true, false, false, false);
     RescaleVelocities(State.MeanKineticEnergy);
   } else {
     PrepareSampleFiles();
     AskSamplingQuestions();
+    StartRunLog({.ConstantPressure = constant_pressure,
+                 .SampleGr = Sampling.CalcGr,
+                 .SampleSk = Sampling.CalcSk,
+                 .WritePositions = Sampling.PrintPositions});
     run(State.MeanKineticEnergy, false, Sampling.CalcGr, Sampling.CalcSk, Sampling.PrintPositions);
   }
 }
@@ -223,11 +231,11 @@ void RunSetUpDialog(bool quench) {
   WriteEnsembleQuestion();
   const std::string ensemble = ReadText(6, "the ensemble keyword (CONSTV or CONSTP)");
   if (ensemble == "CONSTV") {
-    if (ReadMeasurementSchedule()) StartRun(RunConstantVolume, quench);
+    if (ReadMeasurementSchedule()) StartRun(RunConstantVolume, quench, false);
   } else if (ensemble == "CONSTP") {
     if (!ReadMeasurementSchedule()) return;
     ReadTargetPressure();
-    StartRun(RunConstantPressure, quench);
+    StartRun(RunConstantPressure, quench, true);
   } else {
     WriteLine(NoMatch);
   }

@@ -1,10 +1,15 @@
-// The program's entry: start stamp, random seed, MD.out banner and start
-// block, the system dialog, the main menu, and the finish block with the
-// total run time. The console dialog takes no command line; --help and
-// --version are the only arguments understood.
+// The program's entry: the command line, start stamp, random seed, MD.out
+// banner and start block, the system dialog, the main menu, and the finish
+// block with the total run time. The dialog itself comes from standard
+// input; the command line only chooses the seed or asks for help or the
+// version.
 #include "app/program.h"
 
+#include <charconv>
+#include <cstdint>
 #include <iostream>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "app/main_menu.h"
@@ -14,15 +19,14 @@
 #include "io/console.h"
 #include "io/fatal.h"
 #include "model/random.h"
-
-#ifndef ARGONMD_VERSION
-#define ARGONMD_VERSION "unknown"
-#endif
+#include "model/velocities.h"
+#include "state/simulation_state.h"
+#include "state/version.h"
 
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: argonmd [--help | --version]\n"
+    "Usage: argonmd [--seed N] [--help | --version]\n"
     "\n"
     "Molecular dynamics of a Lennard-Jones crystal (argon) in a periodic box.\n"
     "argonmd reads its answers from standard input, one answer per line, in this order:\n"
@@ -33,39 +37,103 @@ constexpr std::string_view Usage =
     "  three Y/N answers: sample g(r), sample S(k), write atom positions), g_r, S_k, V_TEST,\n"
     "  F_TEST, and EXIT to quit.\n"
     "\n"
+    "--seed N starts the random numbers of the thermal start from N (1 to 2147483646)\n"
+    "instead of 1998, for independent replicas of a run.\n"
+    "\n"
     "Files written in the working directory: MD.out (run report), MD.answers (the answers as read,\n"
-    "a replayable record: argonmd < MD.answers), MD.sca (empty), MD.thermo\n"
-    "(measurement log), g_r and S_k (binary samples), OUTPUT_g_r and OUTPUT_S_k (analysis tables),\n"
-    "MD.xmol (XYZ trajectory), ProgramV_r, ExactV_r, ProgramF_r, ExactF_r (potential tests).\n"
+    "a replayable record: argonmd [--seed N] < MD.answers), MD.sca (empty), MD.thermo (measurement\n"
+    "log of the session), g_r and S_k (binary samples), OUTPUT_g_r and OUTPUT_S_k (analysis tables),\n"
+    "MD.xmol (XYZ trajectory) and MD.extxyz (the same frames with the cell), ProgramV_r, ExactV_r,\n"
+    "ProgramF_r, ExactF_r (potential tests).\n"
     "\n"
     "Example of a scripted run:\n"
     "  printf '3\\nFCC\\n2.12e22\\n3.405\\n119.8\\n39.948\\n0.001\\n120\\nMD\\nCONSTV\\n10\\n10\\nY\\nY\\nN\\ng_r\\nEXIT\\n' | argonmd\n";
 
-// Returns true when the arguments were handled and the program should end.
-bool HandleArguments(int argc, char** argv, int& status) {
-  if (argc <= 1) return false;
-  const std::string_view argument = argv[1];
-  if (argc == 2 && argument == "--help") {
-    std::cout << Usage;
-    status = 0;
-  } else if (argc == 2 && argument == "--version") {
-    std::cout << "argonmd " << ARGONMD_VERSION << '\n';
-    status = 0;
-  } else {
-    std::cerr << "argonmd: unknown argument '" << argument << "'\n" << Usage;
-    status = ExitInputOutput;
+enum class Action { Run, Help, Version, Refused };
+
+struct CommandLine {
+  Action action = Action::Run;
+  std::int32_t seed = ClassicSeed;
+};
+
+Action Refuse(std::string_view message) {
+  std::cerr << "argonmd: " << message << '\n';
+  return Action::Refused;
+}
+
+Action RefuseUnknown(std::string_view argument) {
+  std::cerr << "argonmd: unknown argument '" << argument << "'\n" << Usage;
+  return Action::Refused;
+}
+
+const std::string SeedRange = std::to_string(LowestSeed) + " to " + std::to_string(HighestSeed);
+
+// Reads the value of --seed and checks, by drawing ahead as far as the
+// largest thermal start would, that the generator can use it: a seed
+// refused here would otherwise end the run with a logarithm of zero after
+// files were written.
+Action ReadSeed(std::string_view text, std::int32_t& seed) {
+  long long value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+    return Refuse("--seed needs a whole number from " + SeedRange + ", not '" + std::string(text) + "'");
+  if (error == std::errc::result_out_of_range || value < LowestSeed || value > HighestSeed)
+    return Refuse("seed " + std::string(text) + " is outside " + SeedRange +
+                  ", the states the random number generator can start from; choose a seed in that range");
+  seed = static_cast<std::int32_t>(value);
+  const int most_draws = ThermalStartDraws(MaxAtoms);
+  if (const int draw = FirstDrawReachingZero(seed, most_draws); draw > 0)
+    return Refuse("seed " + std::string(text) + " cannot be used: the random number generator reaches its zero state " +
+                  "at draw " + std::to_string(draw) + " of the " + std::to_string(most_draws) +
+                  " a thermal start may take, and the normal deviates would take the logarithm of zero; "
+                  "choose another seed");
+  return Action::Run;
+}
+
+// [--seed N] [--help | --version]; --help and --version only as the last argument.
+CommandLine ReadCommandLine(std::span<char* const> arguments) {
+  CommandLine line;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
+    const bool last = at + 1 == arguments.size();
+    if (argument == "--seed" && !last) {
+      line.action = ReadSeed(arguments[++at], line.seed);
+    } else if (argument == "--seed") {
+      line.action = Refuse("--seed needs a number after it, a whole number from " + SeedRange);
+    } else if (argument == "--help" && last) {
+      line.action = Action::Help;
+    } else if (argument == "--version" && last) {
+      line.action = Action::Version;
+    } else {
+      line.action = RefuseUnknown(argument);
+    }
+    if (line.action == Action::Refused) break;
   }
-  return true;
+  return line;
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-  int status = 0;
-  if (HandleArguments(argc, argv, status)) return status;
+  // argv[0] is the program's name; a caller may pass none at all.
+  const std::span<char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
+  const CommandLine line = ReadCommandLine(arguments.empty() ? arguments : arguments.subspan(1));
+  switch (line.action) {
+    case Action::Refused:
+      return ExitInputOutput;
+    case Action::Help:
+      std::cout << Usage;
+      return 0;
+    case Action::Version:
+      std::cout << "argonmd " << ProgramVersion << '\n';
+      return 0;
+    case Action::Run:
+      break;
+  }
 
   const ClockReading start = ReadClock();
-  SeedRandNum();
+  SeedRandNum(line.seed);
   WriteReportStart(start);
   StartAnswerRecord(AnswerRecordFile);
   DefineSystem();

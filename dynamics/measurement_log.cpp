@@ -1,10 +1,10 @@
 // Measurement log MD.thermo. Reduced values come straight from the
 // measurement (energies per atom in epsilon, time in TimeUnit, pressure in
 // PressureUnit, lengths in supercell edges); the laboratory values are the
-// same numbers times the units of the system dialog. Every field is
-// right-aligned in a fixed width wide enough that neighbouring fields never
-// touch, whatever the value (printf exponent fields never exceed 17
-// characters in an 18-character column).
+// same numbers in the units of state/units.h. Every field is right-aligned
+// in a fixed width wide enough that neighbouring fields never touch,
+// whatever the value (printf exponent fields never exceed 17 characters in
+// an 18-character column, an int never 10 digits and a sign in 11).
 #include "dynamics/measurement_log.h"
 
 #include <algorithm>
@@ -15,26 +15,62 @@
 #include <string>
 #include <string_view>
 
+#include "dynamics/kinetic_energy.h"
 #include "geometry/box.h"
+#include "interaction/shifted_potential.h"
 #include "io/fatal.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "state/simulation_state.h"
+#include "state/units.h"
+#include "state/version.h"
 
 namespace {
 
-// Widths of the measurement number (the header's "#" included) and of every other column.
+// Widths of the whole-number columns (the header's "#" included in the
+// first), of every other column, and of the one whose name is longer.
 constexpr int NumberWidth = 11;
 constexpr int ValueWidth = 18;
+constexpr int WideValueWidth = 26;
 
-// Names carry their unit, so the header is also the legend.
-constexpr std::array<std::string_view, 10> ColumnNames = {
-    "m",   "t_reduced", "t_ps",  "KE_per_atom_eps", "PE_per_atom_eps", "E_per_atom_eps",
-    "T_K", "P_reduced", "P_bar", "V_A3"};
+struct ColumnName {
+  std::string_view name;
+  int width;
+};
 
-void AppendValue(std::string& line, double value) {
+// Names carry their unit, so the header is also the legend. The first ten
+// are the columns the log has always had, in their order.
+constexpr std::array<ColumnName, 21> Columns = {{{"m", NumberWidth},
+                                                 {"t_reduced", ValueWidth},
+                                                 {"t_ps", ValueWidth},
+                                                 {"KE_per_atom_eps", ValueWidth},
+                                                 {"PE_per_atom_eps", ValueWidth},
+                                                 {"E_per_atom_eps", ValueWidth},
+                                                 {"T_K", ValueWidth},
+                                                 {"P_reduced", ValueWidth},
+                                                 {"P_bar", ValueWidth},
+                                                 {"V_A3", ValueWidth},
+                                                 {"run", NumberWidth},
+                                                 {"quench", NumberWidth},
+                                                 {"constp", NumberWidth},
+                                                 {"T_internal_K", ValueWidth},
+                                                 {"E_conserved_per_atom_eps", WideValueWidth},
+                                                 {"P_tail_bar", ValueWidth},
+                                                 {"P_lj", ValueWidth},
+                                                 {"rho_lj", ValueWidth},
+                                                 {"a_A", ValueWidth},
+                                                 {"b_A", ValueWidth},
+                                                 {"c_A", ValueWidth}}};
+
+void AppendValue(std::string& line, double value, int width = ValueWidth) {
   std::array<char, 64> field{};
-  std::snprintf(field.data(), field.size(), "%*.9e", ValueWidth, value);
+  std::snprintf(field.data(), field.size(), "%*.9e", width, value);
+  line += field.data();
+}
+
+void AppendNumber(std::string& line, long long value) {
+  std::array<char, 32> field{};
+  std::snprintf(field.data(), field.size(), "%*lld", NumberWidth, value);
   line += field.data();
 }
 
@@ -43,29 +79,65 @@ void AppendName(std::string& line, std::string_view name, int width) {
   line += name;
 }
 
-std::string HeaderLines() {
-  std::string header = "#";
-  AppendName(header, ColumnNames[0], NumberWidth - 1);
-  for (std::size_t c = 1; c < ColumnNames.size(); ++c) AppendName(header, ColumnNames[c], ValueWidth);
-  header += '\n';
+// A setting's value to seven significant digits.
+std::string Digits(double value) {
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), "%.7g", value);
+  return text.data();
+}
 
-  std::array<char, 256> units{};
-  std::snprintf(units.data(), units.size(),
+// " key=value".
+void AppendSetting(std::string& line, std::string_view key, std::string_view value) {
+  line += ' ';
+  line += key;
+  line += '=';
+  line += value;
+}
+
+std::string_view YesNo(bool answer) { return answer ? "Y" : "N"; }
+
+std::string ColumnNamesLine() {
+  std::string line = "#";
+  AppendName(line, Columns[0].name, Columns[0].width - 1);
+  for (std::size_t c = 1; c < Columns.size(); ++c) AppendName(line, Columns[c].name, Columns[c].width);
+  return line + '\n';
+}
+
+std::string SystemLine() {
+  const std::string& shape = State.PlacementMethod;
+  std::string line = "# system";
+  AppendSetting(line, "lattice", std::string_view(shape).substr(0, shape.find(' ')));
+  AppendSetting(line, "cells", std::to_string(State.NumCellsPerEdge));
+  AppendSetting(line, "N", std::to_string(State.NumAtoms));
+  AppendSetting(line, "density_cm3", Digits(PerCubicCentimetreOf(State.Density)));
+  AppendSetting(line, "sigma_A", Digits(AngstromOf(State.Sigma)));
+  AppendSetting(line, "epsilon_K", Digits(State.Epsilon));
+  AppendSetting(line, "mass_u", Digits(State.ParticleMass));
+  AppendSetting(line, "dt_reduced", Digits(State.TimeStep));
+  AppendSetting(line, "dt_fs", Digits(FemtosecondsOf(State.TimeStep)));
+  AppendSetting(line, "T_K", Digits(State.Temperature));
+  AppendSetting(line, "seed", std::to_string(State.Seed));
+  return line + '\n';
+}
+
+std::string UnitLines() {
+  std::string line = "# units";
+  AppendSetting(line, "time_s", Digits(State.TimeUnit));
+  AppendSetting(line, "energy_K", Digits(State.Epsilon));
+  AppendSetting(line, "pressure_Pa", Digits(State.PressureUnit));
+  AppendSetting(line, "length_A", Digits(State.SupercellEdge));
+  std::array<char, 256> words{};
+  std::snprintf(words.data(), words.size(),
                 "# reduced units: time %.7g s, energy (epsilon) %.7g K, pressure %.7g Pa, "
                 "length (supercell edge) %.7g Angstrom\n",
                 State.TimeUnit, State.Epsilon, State.PressureUnit, State.SupercellEdge);
-  return header + units.data();
+  return line + '\n' + words.data();
 }
 
-double ScalarPressure() {
-  const Matrix3& p = State.PressureTensor;
-  return (p[0][0] + p[1][1] + p[2][2]) / 3.0;
-}
-
-double BoxVolumeCubicAngstrom() {
-  const double volume = BoxVolume(State.BoxMatrix);
-  const double edge = State.SupercellEdge;
-  return volume * (edge * edge * edge);
+// Length of edge vector `column` of the box (a column of BoxMatrix), reduced.
+double EdgeLength(int column) {
+  const Matrix3& h = State.BoxMatrix;
+  return std::hypot(h[0][column], h[1][column], h[2][column]);
 }
 
 // Nothing that is not a finite number is written: the run stops at the
@@ -74,7 +146,7 @@ void RequireFinite(const std::array<double, 9>& values, int m) {
   for (std::size_t c = 0; c < values.size(); ++c) {
     if (std::isfinite(values[c])) continue;
     const std::int64_t step = static_cast<std::int64_t>(m) * State.MeasureInterval;
-    Refuse("the measurement at time step " + FormatFreeInteger(step) + " gives " + std::string(ColumnNames[c + 1]) +
+    Refuse("the measurement at time step " + FormatFreeInteger(step) + " gives " + std::string(Columns[c + 1].name) +
            " = " + FormatFreeReal(values[c]) +
            ", not a finite number: the run has blown up; choose a smaller time step or temperature");
   }
@@ -82,30 +154,54 @@ void RequireFinite(const std::array<double, 9>& values, int m) {
 
 }  // namespace
 
-double KineticTemperature(double e_k) { return (2.0 / 3.0) * e_k * State.Epsilon; }
+void StartMeasurementLog() {
+  std::string header = ColumnNamesLine();
+  header += "# program argonmd";
+  AppendSetting(header, "version", ProgramVersion);
+  header += '\n';
+  header += SystemLine();
+  header += UnitLines();
+  WriteTextFile(MeasurementLogFile, header);
+}
 
-void StartMeasurementLog() { WriteTextFile(MeasurementLogFile, HeaderLines()); }
+void StartRunLog(const RunDescription& run) {
+  ++State.RunNumber;
+  State.QuenchRun = run.Quench;
+  State.ConstantPressureRun = run.ConstantPressure;
+  std::string line = "# run " + std::to_string(State.RunNumber);
+  AppendSetting(line, "kind", run.Quench ? "QUENCH" : "MD");
+  AppendSetting(line, "ensemble", run.ConstantPressure ? "CONSTP" : "CONSTV");
+  AppendSetting(line, "interval", std::to_string(State.MeasureInterval));
+  AppendSetting(line, "measurements", std::to_string(State.NumMeasurements));
+  if (run.ConstantPressure) AppendSetting(line, "pressure_Pa", Digits(State.TargetPressure * State.PressureUnit));
+  else AppendSetting(line, "pressure_Pa", "-");
+  AppendSetting(line, "g_r", YesNo(run.SampleGr));
+  AppendSetting(line, "S_k", YesNo(run.SampleSk));
+  AppendSetting(line, "positions", YesNo(run.WritePositions));
+  AppendToFile(MeasurementLogFile, line + '\n');
+}
 
 void LogMeasurement(int m, double e_k, double u) {
-  // m * MeasureInterval can pass the range of an int: form it in double.
-  const double time = static_cast<double>(m) * State.MeasureInterval * State.TimeStep;
+  const double time = MeasurementTime(m);
   const double pressure = ScalarPressure();
-  const std::array<double, 9> values = {time,
-                                        time * State.TimeUnit * 1e12,
-                                        e_k,
-                                        u,
-                                        e_k + u,
-                                        KineticTemperature(e_k),
-                                        pressure,
-                                        pressure * State.PressureUnit / 1e5,
-                                        BoxVolumeCubicAngstrom()};
-  RequireFinite(values, m);
+  const double volume = BoxVolume(State.BoxMatrix);
+  const std::array<double, 9> classic = {time,         PicosecondsOf(time), e_k, u, e_k + u, KineticTemperature(e_k),
+                                         pressure,     BarOf(pressure),     CubicAngstromOf(volume)};
+  RequireFinite(classic, m);
+  const double tail_pressure = pressure + TailPressure(volume);
+  const double sigma3 = State.Sigma * State.Sigma * State.Sigma;
 
-  std::array<char, 16> number{};
-  std::snprintf(number.data(), number.size(), "%*d", NumberWidth, m);
-  static std::string line;  // reused: a run allocates nothing per measurement
-  line.assign(number.data());
-  for (const double value : values) AppendValue(line, value);
+  std::string line;
+  AppendNumber(line, m);
+  for (const double value : classic) AppendValue(line, value);
+  AppendNumber(line, State.RunNumber);
+  AppendNumber(line, State.QuenchRun ? 1 : 0);
+  AppendNumber(line, State.ConstantPressureRun ? 1 : 0);
+  AppendValue(line, InternalTemperature());
+  AppendValue(line, e_k + ShiftedPotentialEnergy(), WideValueWidth);
+  for (const double value : {BarOf(tail_pressure), tail_pressure * sigma3, State.NumAtoms / volume * sigma3,
+                             AngstromOf(EdgeLength(0)), AngstromOf(EdgeLength(1)), AngstromOf(EdgeLength(2))})
+    AppendValue(line, value);
   line += '\n';
   AppendToFile(MeasurementLogFile, line);
 }

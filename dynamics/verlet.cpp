@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/extxyz.h"
 #include "analysis/pair_distribution.h"
 #include "analysis/structure_factor.h"
 #include "analysis/xmol.h"
@@ -49,7 +50,6 @@ void SetUpRun() {
   State.CurrentStep = 0;
   CreateEmptyFile("g_r");
   CreateEmptyFile("S_k");
-  StartMeasurementLog();
   State.BoxMass = RunBoxMass;
   ResetBox();
   InvertBox();
@@ -74,7 +74,10 @@ double Measure(int m, bool skip_sampling, bool calc_gr, bool calc_sk, bool print
       SampleSk();
       ++State.NumSkSamples;
     }
-    if (print_positions) WriteXmolFrame();
+    if (print_positions) {
+      WriteXmolFrame();
+      WriteExtxyzFrame(m);
+    }
   }
   LogMeasurement(m, kinetic_energy, potential_energy);
   UpdateProgress(m, KineticTemperature(kinetic_energy), potential_energy);

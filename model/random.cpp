@@ -2,8 +2,9 @@
 // 16807 and modulus 2^31 - 1, whose product wraps to 32 bits before the
 // remainder is taken (so its sequence is not the textbook one), and
 // Box-Muller pairs of standard normal deviates. The state is one signed
-// 32-bit value, seeded with the fixed 1998 so every run draws the same
-// numbers; it lies in -2147483646 ... 2147483646.
+// 32-bit value in the state record, seeded with 1998 unless the session asks
+// for another seed, so every run draws the same numbers for the same seed;
+// it lies in -2147483646 ... 2147483646.
 #include "model/random.h"
 
 #include <bit>
@@ -11,6 +12,7 @@
 #include <cstddef>
 
 #include "state/constants.h"
+#include "state/simulation_state.h"
 
 namespace {
 
@@ -18,15 +20,16 @@ constexpr std::uint32_t Multiplier = 16807;
 constexpr std::int32_t Modulus = 2147483647;
 // -2^-31 exactly: a state times this, made positive, is |state| / 2^31.
 constexpr double Scale = -0x1p-31;
-constexpr std::int32_t Seed = 1998;
-
-std::int32_t RandSeed = 0;
 
 // The low 32 bits of state * 16807, read as two's complement. The product
 // is formed unsigned, where wrapping is defined.
 std::int32_t WrappedProduct(std::int32_t state) {
   return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(state) * Multiplier);
 }
+
+// The state after `state`. The remainder keeps the sign of the product; %
+// truncates toward zero and cannot overflow because the divisor is not -1.
+std::int32_t NextState(std::int32_t state) { return WrappedProduct(state) % Modulus; }
 
 struct PolarPair {
   double cosine;
@@ -44,13 +47,22 @@ PolarPair DrawNormalPair() {
 
 }  // namespace
 
-void SeedRandNum() { RandSeed = Seed; }
+void SeedRandNum(std::int32_t seed) {
+  State.Seed = seed;
+  State.RandSeed = seed;
+}
+
+int FirstDrawReachingZero(std::int32_t state, int draws) {
+  for (int draw = 1; draw <= draws; ++draw) {
+    state = NextState(state);
+    if (state == 0) return draw;
+  }
+  return 0;
+}
 
 double UniformRandNum() {
-  // The remainder keeps the sign of the product; % truncates toward zero and
-  // cannot overflow because the divisor is not -1.
-  RandSeed = WrappedProduct(RandSeed) % Modulus;
-  return std::fabs(RandSeed * Scale);
+  State.RandSeed = NextState(State.RandSeed);
+  return std::fabs(State.RandSeed * Scale);
 }
 
 void GaussRandNum_1D(std::span<double> x) {
@@ -64,5 +76,5 @@ void GaussRandNum_1D(std::span<double> x) {
   if (k == 1) x[0] = DrawNormalPair().cosine;
 }
 
-std::int32_t RandomState() { return RandSeed; }
-void SetRandomState(std::int32_t state) { RandSeed = state; }
+std::int32_t RandomState() { return State.RandSeed; }
+void SetRandomState(std::int32_t state) { State.RandSeed = state; }

@@ -1,6 +1,10 @@
 // Thermal start and temperature rescaling.
 #pragma once
 
+// Generator steps that the thermal start of num_atoms atoms takes: three
+// normal deviates per atom cost two Box-Muller pairs.
+constexpr int ThermalStartDraws(int num_atoms) { return 4 * num_atoms; }
+
 // Gaussian velocities with the spread sqrt(Temperature / Epsilon) per component.
 void DrawVelocities();
 

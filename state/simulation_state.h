@@ -46,12 +46,21 @@ struct SimulationState {
   double TimeUnit = 0.0;
   double PressureUnit = 0.0;
 
+  // Random numbers.
+  std::int32_t RandSeed = 0;  // the generator's whole state
+  std::int32_t Seed = 0;      // the state the session's generator started from
+
   // Run settings.
   double TimeStep = 0.0;
   double Temperature = 0.0;  // Kelvin
   int MeasureInterval = 0;
   int NumMeasurements = 0;
   double TargetPressure = 0.0;  // reduced
+
+  // The run being made, as the measurement log names it.
+  int RunNumber = 0;  // 1, 2, ... in the session; 0 before the first run
+  bool QuenchRun = false;
+  bool ConstantPressureRun = false;
 
   // Run progress and results.
   std::int64_t CurrentStep = 0;  // time step the run is making; 0 in its set-up and before any run

@@ -1,6 +1,7 @@
 // The command line: --help and --version answer on standard output and end
-// at once; any other argument is refused with the usage on standard error
-// and status 2. None of them reads the dialog or leaves a file behind.
+// at once; --seed N starts the random numbers from N; any other argument,
+// and a seed the generator cannot use, is refused on standard error with
+// status 2. A refusal reads no dialog and leaves no file behind.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -94,5 +95,92 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"HelpWithMore", {"--help", "--version"}},
                     BadArguments{"VersionWithMore", {"--version", "x"}}),
     [](const testing::TestParamInfo<BadArguments>& test) { return std::string(test.param.name); });
+
+struct BadSeed {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* cause;  // in the one line of standard error
+};
+
+void PrintTo(const BadSeed& bad, std::ostream* out) { *out << bad.name; }
+
+class RefusedSeeds : public testing::TestWithParam<BadSeed> {};
+
+TEST_P(RefusedSeeds, NameTheCauseOnOneLineAndExitWithTwo) {
+  ScratchDirectory work;
+  const ProgramResult result = RunWithArguments(work.path(), GetParam().arguments);
+  EXPECT_EQ(result.ExitStatus, 2);
+  EXPECT_EQ(result.Stdout, "");
+  EXPECT_TRUE(std::regex_match(result.Stderr, std::regex("argonmd: [^\n]+\n"))) << result.Stderr;
+  EXPECT_NE(result.Stderr.find(GetParam().cause), std::string::npos) << result.Stderr;
+  EXPECT_TRUE(fs::is_empty(work.path())) << "a refused seed must not start a run";
+}
+
+// 1369518337 and 868985321 reach the generator's zero state at the 800th
+// and the first draw: within the 800 draws of a thermal start of 200 atoms.
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, RefusedSeeds,
+    testing::Values(BadSeed{"Zero", {"--seed", "0"}, "outside 1 to 2147483646"},
+                    BadSeed{"Negative", {"--seed", "-5"}, "outside 1 to 2147483646"},
+                    BadSeed{"Modulus", {"--seed", "2147483647"}, "outside 1 to 2147483646"},
+                    BadSeed{"Huge", {"--seed", "123456789012345678901234567890"}, "outside 1 to 2147483646"},
+                    BadSeed{"NotANumber", {"--seed", "12x"}, "not '12x'"},
+                    BadSeed{"Empty", {"--seed", ""}, "whole number"},
+                    BadSeed{"Missing", {"--seed"}, "needs a number"},
+                    BadSeed{"ReachesZeroAtTheLastDraw", {"--seed", "1369518337"}, "zero state at draw 800"},
+                    BadSeed{"ReachesZeroAtOnce", {"--seed", "868985321"}, "zero state at draw 1 "}),
+    [](const testing::TestParamInfo<BadSeed>& info) { return std::string(info.param.name); });
+
+// The thermal start's line of the console and the seed in the log header.
+struct SeededRun {
+  std::string KineticEnergyLine;
+  std::string Stdout;
+  std::string Trajectory;
+  std::string LogHeader;
+};
+
+SeededRun RunSeeded(std::vector<std::string> arguments) {
+  ScratchDirectory work;
+  RunOptions options;
+  options.Arguments = std::move(arguments);
+  const ProgramResult result = RunProgram(
+      work.path(), ArgonStart + "MD\nCONSTV\n5\n2\nN\nN\nY\nEXIT\n", options);
+  EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+  std::smatch line;
+  std::regex_search(result.Stdout, line, std::regex(" The System KE = [^\n]*"));
+  const std::string log = ReadWholeFile(work.path() / "MD.thermo");
+  return {line.str(), result.Stdout, ReadWholeFile(work.path() / "MD.xmol"), log.substr(0, log.find("# run"))};
+}
+
+TEST(CommandLine, SeedsGiveIndependentVelocitiesAndTheDefaultTheClassicOnes) {
+  const SeededRun classic = RunSeeded({});
+  const SeededRun named = RunSeeded({"--seed", "1998"});
+  const SeededRun other = RunSeeded({"--seed", "2"});
+  // The drawn kinetic energy of the argon example with the classic seed.
+  EXPECT_EQ(classic.KineticEnergyLine, " The System KE =  22286.25112 Kelvin before scaling");
+  EXPECT_EQ(named.Stdout, classic.Stdout);
+  EXPECT_EQ(named.Trajectory, classic.Trajectory);
+  EXPECT_NE(classic.LogHeader.find(" seed=1998\n"), std::string::npos) << classic.LogHeader;
+  EXPECT_NE(other.KineticEnergyLine, classic.KineticEnergyLine);
+  EXPECT_NE(other.Trajectory, classic.Trajectory);
+  EXPECT_NE(other.LogHeader.find(" seed=2\n"), std::string::npos) << other.LogHeader;
+}
+
+TEST(CommandLine, SeedWhoseZeroLiesBeyondTheThermalStartIsUsed) {
+  // 1138377449 reaches the zero state at draw 801, one past the largest start.
+  const SeededRun run = RunSeeded({"--seed", "1138377449"});
+  EXPECT_NE(run.LogHeader.find(" seed=1138377449\n"), std::string::npos) << run.LogHeader;
+}
+
+TEST(CommandLine, SeedGoesBeforeHelpOrVersion) {
+  ScratchDirectory work;
+  const ProgramResult version = RunWithArguments(work.path(), {"--seed", "5", "--version"});
+  EXPECT_EQ(version.ExitStatus, 0);
+  EXPECT_EQ(version.Stdout.rfind("argonmd ", 0), 0u) << version.Stdout;
+  const ProgramResult help = RunWithArguments(work.path(), {"--seed", "5", "--help"});
+  EXPECT_EQ(help.ExitStatus, 0);
+  EXPECT_NE(help.Stdout.find("--seed N"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(work.path()));
+}
 
 }  // namespace

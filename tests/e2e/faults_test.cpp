@@ -60,6 +60,7 @@ const WrittenFile WrittenFiles[] = {
     {"g_r", SampledRun("Y\nN\nN\n")},
     {"S_k", SampledRun("N\nY\nN\n")},
     {"MD.xmol", SampledRun("N\nN\nY\n")},
+    {"MD.extxyz", SampledRun("N\nN\nY\n")},
     {"OUTPUT_g_r", ArgonStart + "MD\nCONSTV\n1\n2\nY\nN\nN\ng_r\nEXIT\n"},
     {"OUTPUT_S_k", ArgonStart + "MD\nCONSTV\n1\n2\nN\nY\nN\nS_k\nEXIT\n"},
     {"ProgramV_r", ArgonStart + "V_TEST\nEXIT\n"},
@@ -194,9 +195,10 @@ TEST_P(WriteFaults, ReadOnlyDirectoryStopsNamingTheFile) {
   if (name == "MD.out") {
     make_read_only();
   } else {
-    // MD.sca is created before the first menu: the folder turns read-only
-    // once the dialog has begun (and with it the answer record).
-    const bool before_menu = name == "MD.sca";
+    // MD.sca and MD.thermo are created before the first menu: the folder
+    // turns read-only once the dialog has begun (and with it the answer
+    // record).
+    const bool before_menu = name == "MD.sca" || name == "MD.thermo";
     const std::size_t held = before_menu ? 0 : ArgonStart.size();
     const std::string prompt = before_menu ? "How many unit cells are along each edge of Supercell?" : MenuPrompt;
     options.Steps = {{prompt, 1, make_read_only, input.substr(held)}};

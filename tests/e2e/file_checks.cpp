@@ -146,7 +146,7 @@ testing::AssertionResult SampleFilesAreWhole(const fs::path& directory, bool all
       std::istringstream fields(line);
       std::size_t count = 0;
       for (std::string field; fields >> field;) ++count;
-      if (count != 10)
+      if (count != MeasurementLogColumns)
         return testing::AssertionFailure() << "MD.thermo line " << number << " has " << count << " fields: " << line;
     }
   }

@@ -13,9 +13,12 @@
 #include "support/argon.h"
 
 // The files a run may leave in its working directory.
-inline const char* const ProgramFiles[] = {"MD.out",  "MD.sca",     "MD.thermo",  "g_r",        "S_k",     "MD.xmol",
-                                           "OUTPUT_g_r", "OUTPUT_S_k", "ProgramV_r", "ExactV_r", "ProgramF_r",
-                                           "ExactF_r"};
+inline const char* const ProgramFiles[] = {"MD.out",     "MD.sca",     "MD.thermo",  "g_r",      "S_k",
+                                           "MD.xmol",    "MD.extxyz",  "OUTPUT_g_r", "OUTPUT_S_k", "ProgramV_r",
+                                           "ExactV_r",   "ProgramF_r", "ExactF_r"};
+
+// Columns of every data line of MD.thermo.
+inline constexpr std::size_t MeasurementLogColumns = 21;
 
 // Bytes of one g(r) record: two 4-byte markers around 500 doubles.
 inline constexpr std::size_t GrRecordBytes = 4 + 500 * 8 + 4;

@@ -1,11 +1,15 @@
-// MD.thermo as runs of the program leave it: made afresh by every MD and
-// QUENCH run with one line per measurement, consistent with the system's
-// units; and the total energy of a constant-volume run of the argon example
-// stays in a narrow band.
+// MD.thermo as sessions of the program leave it: made once the system is
+// set up, every MD and QUENCH run appended under its own "#" line, one line
+// per measurement consistent with the system's units; the conserved energy
+// of a constant-volume run of the argon example drifts far less than the
+// classic total energy fluctuates; and a run's seed stands in the header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
+#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -17,55 +21,137 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum Column { M, TimeReduced, TimePs, Kinetic, Potential, Total, Kelvin, PressureReduced, PressureBar, Volume };
-constexpr std::size_t NumColumns = 10;
+using Row = std::map<std::string, double>;
 
-// The data lines of a log, each split into its numbers.
-std::vector<std::vector<double>> ReadLog(const std::string& text) {
-  std::vector<std::vector<double>> rows;
+struct Log {
+  std::vector<std::string> Comments;  // the "#" lines after the column names
+  std::vector<Row> Rows;
+};
+
+// A log split into its comment lines and its data lines by column name.
+Log ReadLog(const std::string& text) {
+  Log log;
+  std::vector<std::string> names;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == '#') continue;
+    if (names.empty()) {
+      std::istringstream words(line.substr(1));
+      for (std::string word; words >> word;) names.push_back(word);
+      continue;
+    }
+    if (line.rfind('#', 0) == 0) {
+      log.Comments.push_back(line);
+      continue;
+    }
     std::istringstream words(line);
-    std::vector<double> row;
-    for (std::string word; words >> word;) row.push_back(std::strtod(word.c_str(), nullptr));
-    rows.push_back(row);
+    Row row;
+    std::size_t column = 0;
+    for (std::string word; words >> word; ++column)
+      row[column < names.size() ? names[column] : "extra"] = std::strtod(word.c_str(), nullptr);
+    EXPECT_EQ(column, names.size()) << line;
+    log.Rows.push_back(row);
   }
-  return rows;
+  return log;
 }
 
-TEST(MeasurementLogRun, EveryRunWritesItsOwnLogInTheUnitsOfTheSystem) {
+std::vector<double> Column(const std::vector<Row>& rows, const std::string& name) {
+  std::vector<double> values;
+  for (const Row& row : rows) values.push_back(row.at(name));
+  return values;
+}
+
+double Mean(const std::vector<double>& values) {
+  return std::accumulate(values.begin(), values.end(), 0.0) / values.size();
+}
+
+double StandardDeviation(const std::vector<double>& values) {
+  const double mean = Mean(values);
+  double sum = 0.0;
+  for (const double v : values) sum += (v - mean) * (v - mean);
+  return std::sqrt(sum / values.size());
+}
+
+// Slope of the least-squares line through (x, y).
+double Slope(const std::vector<double>& x, const std::vector<double>& y) {
+  const double mx = Mean(x);
+  const double my = Mean(y);
+  double sxy = 0.0;
+  double sxx = 0.0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sxy += (x[i] - mx) * (y[i] - my);
+    sxx += (x[i] - mx) * (x[i] - mx);
+  }
+  return sxy / sxx;
+}
+
+TEST(MeasurementLogRun, EverySessionRunIsAppendedInTheUnitsOfTheSystem) {
   ScratchDirectory work;
-  std::string first_log;
+  std::string log_after_set_up;
   RunOptions options;
-  // After the MD run the menu shows again: keep its log, then quench.
-  options.Steps = {{"Quit Program", 2, [&] { first_log = ReadWholeFile(work.path() / "MD.thermo"); },
-                    "QUENCH\nCONSTV\n4\n3\nEXIT\n"}};
-  const ProgramResult result = RunProgram(work.path(), ArgonStart + "MD\nCONSTV\n10\n5\nN\nN\nN\n", options);
+  // When the menu shows first the system is set up: the log holds its header.
+  options.Steps = {{"Quit Program", 1, [&] { log_after_set_up = ReadWholeFile(work.path() / "MD.thermo"); },
+                    "MD\nCONSTV\n10\n5\nN\nN\nN\nQUENCH\nCONSTP\n4\n3\n2e7\nEXIT\n"}};
+  const ProgramResult result = RunProgram(work.path(), ArgonStart, options);
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
 
-  const std::vector<std::vector<double>> md = ReadLog(first_log);
-  ASSERT_EQ(md.size(), 5u) << first_log;
-  for (std::size_t i = 0; i < md.size(); ++i) {
-    const std::vector<double>& row = md[i];
-    ASSERT_EQ(row.size(), NumColumns);
-    EXPECT_EQ(row[M], static_cast<double>(i + 1));
-    EXPECT_NEAR(row[TimeReduced], (i + 1) * 10 * 0.001, 1e-12);
-    EXPECT_NEAR(row[TimePs] / row[TimeReduced], 10.89667, 1e-4) << "TimeUnit of the report, in ps";
-    EXPECT_NEAR(row[Total], row[Kinetic] + row[Potential], 1e-8);
-    EXPECT_NEAR(row[Kelvin], row[Kinetic] * 119.8 * 2 / 3, 1e-7);
-    EXPECT_NEAR(row[PressureBar] / row[PressureReduced], 3.246821, 1e-5) << "PressureUnit of the report, in bar";
-    EXPECT_NEAR(row[Volume], 108 / 0.0212, 1e-3) << "the unit box holds 108 atoms at 0.0212 per cubic Angstrom";
-    EXPECT_GT(row[Kelvin], 30.0);
-    EXPECT_LT(row[Kelvin], 200.0);
-    EXPECT_LT(row[Potential], 0.0) << "a bound crystal";
-  }
-  EXPECT_EQ(first_log.rfind("#", 0), 0u) << "header first";
+  const Log start = ReadLog(log_after_set_up);
+  EXPECT_TRUE(start.Rows.empty());
+  ASSERT_EQ(start.Comments.size(), 4u) << log_after_set_up;
+  EXPECT_NE(start.Comments[1].find(" N=108 "), std::string::npos) << start.Comments[1];
+  EXPECT_NE(start.Comments[1].find(" seed=1998"), std::string::npos) << "the classic seed";
 
-  const std::vector<std::vector<double>> quench = ReadLog(ReadWholeFile(work.path() / "MD.thermo"));
-  ASSERT_EQ(quench.size(), 3u) << "the quench replaces the log of the MD run";
-  EXPECT_NEAR(quench[2][TimeReduced], 3 * 4 * 0.001, 1e-12);
+  const Log log = ReadLog(ReadWholeFile(work.path() / "MD.thermo"));
+  ASSERT_EQ(log.Comments.size(), 6u);
+  EXPECT_EQ(log.Comments[4],
+            "# run 1 kind=MD ensemble=CONSTV interval=10 measurements=5 pressure_Pa=- g_r=N S_k=N positions=N");
+  EXPECT_EQ(log.Comments[5],
+            "# run 2 kind=QUENCH ensemble=CONSTP interval=4 measurements=3 pressure_Pa=2e+07 g_r=N S_k=N positions=N");
+  ASSERT_EQ(log.Rows.size(), 8u) << "the quench is appended to the log of the MD run";
+  for (std::size_t i = 0; i < log.Rows.size(); ++i) {
+    Row row = log.Rows[i];
+    const bool md = i < 5;
+    const double m = md ? i + 1.0 : i - 4.0;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(row["m"], m);
+    EXPECT_EQ(row["run"], md ? 1 : 2);
+    EXPECT_EQ(row["quench"], md ? 0 : 1);
+    EXPECT_EQ(row["constp"], md ? 0 : 1);
+    EXPECT_NEAR(row["t_reduced"], m * (md ? 10 : 4) * 0.001, 1e-12);
+    EXPECT_NEAR(row["t_ps"] / row["t_reduced"], 10.89667, 1e-4) << "TimeUnit of the report, in ps";
+    EXPECT_NEAR(row["E_per_atom_eps"], row["KE_per_atom_eps"] + row["PE_per_atom_eps"], 1e-8);
+    EXPECT_NEAR(row["T_K"], row["KE_per_atom_eps"] * 119.8 * 2 / 3, 1e-7);
+    EXPECT_NEAR(row["P_bar"] / row["P_reduced"], 3.246821, 1e-5) << "PressureUnit of the report, in bar";
+    // sigma = 3.405 Angstrom: rho sigma^3 = N / V sigma^3.
+    EXPECT_NEAR(row["rho_lj"], 108 / row["V_A3"] * std::pow(3.405, 3), 1e-6);
+    EXPECT_NEAR(row["V_A3"], row["a_A"] * row["b_A"] * row["c_A"], 1e-3 * row["V_A3"]) << "a nearly cubic box";
+    EXPECT_GT(row["T_internal_K"], 30.0);
+    EXPECT_LT(row["T_internal_K"], 200.0);
+    EXPECT_LT(row["PE_per_atom_eps"], 0.0) << "a bound crystal";
+    // The long-range correction at this density is about -304 bar.
+    EXPECT_NEAR(row["P_tail_bar"] - row["P_bar"], -304.0, 3.0);
+  }
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_NEAR(log.Rows[i].at("V_A3"), 108 / 0.0212, 1e-3) << "the unit box holds 108 atoms at 0.0212 per cubic Angstrom";
   EXPECT_EQ(ReadWholeFile(work.path() / "MD.sca"), "") << "MD.sca stays empty";
+}
+
+TEST(MeasurementLogRun, ConservedEnergyOfTheArgonExampleDriftsFarLessThanTheClassicEnergyFluctuates) {
+  // 2 000 steps of dt 0.001 at constant volume, measured every step.
+  ScratchDirectory work;
+  const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "MD\nCONSTV\n1\n2000\nN\nN\nN\nEXIT\n");
+  ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
+  const std::vector<Row> rows = ReadLog(ReadWholeFile(work.path() / "MD.thermo")).Rows;
+  ASSERT_EQ(rows.size(), 2000u);
+  const std::vector<double> time = Column(rows, "t_reduced");
+  const std::vector<double> conserved = Column(rows, "E_conserved_per_atom_eps");
+  const std::vector<double> classic = Column(rows, "E_per_atom_eps");
+  const double run_length = 2000 * 0.001;
+  const double drift = std::abs(Slope(time, conserved)) * run_length;
+  const double fluctuation = StandardDeviation(classic);
+  // The classic total jumps by V(r_c) whenever a pair crosses the cut-off;
+  // the shifted one changes only by the integrator's error.
+  EXPECT_LT(10.0 * drift, fluctuation) << "drift " << drift << ", fluctuation " << fluctuation;
+  EXPECT_GT(fluctuation, 1e-4) << "pairs cross the cut-off in a crystal at 120 K";
 }
 
 TEST(MeasurementLogRun, TotalEnergyOfTheArgonExampleStaysInItsBand) {
@@ -74,18 +160,18 @@ TEST(MeasurementLogRun, TotalEnergyOfTheArgonExampleStaysInItsBand) {
   const ProgramResult result =
       RunProgramIn(work.path(), ArgonStart + "QUENCH\nCONSTV\n10\n20\nMD\nCONSTV\n10\n200\nN\nN\nN\nEXIT\n");
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
-  const std::vector<std::vector<double>> log = ReadLog(ReadWholeFile(work.path() / "MD.thermo"));
-  ASSERT_EQ(log.size(), 200u);
-  const auto [low, high] = std::minmax_element(log.begin(), log.end(), [](const auto& a, const auto& b) {
-    return a[Total] < b[Total];
-  });
+  std::vector<Row> rows = ReadLog(ReadWholeFile(work.path() / "MD.thermo")).Rows;
+  ASSERT_EQ(rows.size(), 220u);
+  rows.erase(rows.begin(), rows.begin() + 20);  // the quench
+  const std::vector<double> total = Column(rows, "E_per_atom_eps");
+  const auto [low, high] = std::minmax_element(total.begin(), total.end());
   // The tabulated forces and the plain cut-off let the total energy wander
   // by about 0.013 epsilon per atom over these 2 000 steps, against a kinetic
   // energy of about 1.1 epsilon per atom; a broken integrator leaves any
   // band at once.
-  EXPECT_LT((*high)[Total] - (*low)[Total], 0.02) << "from " << (*low)[Total] << " to " << (*high)[Total];
-  EXPECT_LT((*high)[Total], -4.5);
-  EXPECT_GT((*low)[Total], -5.5);
+  EXPECT_LT(*high - *low, 0.02) << "from " << *low << " to " << *high;
+  EXPECT_LT(*high, -4.5);
+  EXPECT_GT(*low, -5.5);
 }
 
 }  // namespace

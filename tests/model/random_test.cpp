@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "model/random.h"
+#include "model/velocities.h"
+#include "state/simulation_state.h"
 
 namespace {
 
 class RandomTest : public ::testing::Test {
  protected:
   void SetUp() override { SeedRandNum(); }
-  void TearDown() override { SetRandomState(0); }
+  void TearDown() override { ResetSimulationState(); }
 };
 
 TEST_F(RandomTest, StatesWrapInThirtyTwoBits) {
@@ -85,6 +87,52 @@ TEST_F(RandomTest, PairLiesOnTheCircleOfRadiusRho) {
   std::array<double, 2> x{};
   GaussRandNum_1D(x);
   EXPECT_NEAR(std::hypot(x[0], x[1]), 2.88378566918, 1e-11);
+}
+
+TEST_F(RandomTest, SeedStartsTheGeneratorAndIsKept) {
+  SeedRandNum(7);
+  EXPECT_EQ(RandomState(), 7);
+  EXPECT_EQ(State.Seed, 7);
+  // 7 * 16807 does not wrap: the textbook first step.
+  UniformRandNum();
+  EXPECT_EQ(RandomState(), 117649);
+  SeedRandNum();
+  EXPECT_EQ(State.Seed, 1998);
+}
+
+// Non-zero states whose steps reach the zero state through the 32-bit wrap,
+// with the number of the step that gets there; the states are the backward
+// chain from 0 (each state's one predecessor is its wrapped product times
+// the inverse of 16807 modulo 2^32).
+struct ZeroCase {
+  std::int32_t seed;
+  int zero_at;
+};
+
+TEST_F(RandomTest, DrawingAheadFindsTheStepThatReachesZero) {
+  const ZeroCase cases[] = {{868985321, 1},    {-868985321, 1},  {1045132817, 2},
+                            {1164019631, 10},  {1369518337, 800}, {1138377449, 801}};
+  for (const ZeroCase& c : cases) {
+    SCOPED_TRACE(c.seed);
+    SetRandomState(c.seed);
+    for (int draw = 1; draw < c.zero_at; ++draw) {
+      UniformRandNum();
+      ASSERT_NE(RandomState(), 0) << "draw " << draw;
+    }
+    EXPECT_EQ(UniformRandNum(), 0.0) << "the deviate whose logarithm a normal pair would take";
+    EXPECT_EQ(RandomState(), 0);
+    UniformRandNum();
+    EXPECT_EQ(RandomState(), 0) << "zero stays zero";
+
+    SetRandomState(5);
+    EXPECT_EQ(FirstDrawReachingZero(c.seed, c.zero_at), c.zero_at);
+    EXPECT_EQ(FirstDrawReachingZero(c.seed, c.zero_at - 1), 0) << "beyond the draws looked at";
+    EXPECT_EQ(RandomState(), 5) << "looking ahead leaves the generator alone";
+  }
+  // The classic seed and the ends of the seed range are safe for the
+  // largest thermal start.
+  for (const std::int32_t seed : {ClassicSeed, LowestSeed, HighestSeed})
+    EXPECT_EQ(FirstDrawReachingZero(seed, ThermalStartDraws(MaxAtoms)), 0) << seed;
 }
 
 }  // namespace
