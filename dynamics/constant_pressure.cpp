@@ -28,7 +28,7 @@ void AdvanceBoxVelocity(double dt) {
 
 }  // namespace
 
-void ConstantPressureStep(double dt) {
+void ConstantPressureStep(double dt, bool /*measured*/) {
   const double dt2 = dt * dt;
   AdvancePositions(dt, dt2);
   AdvanceBox(dt, dt2);

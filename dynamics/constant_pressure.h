@@ -4,7 +4,8 @@
 
 // One time step: atom positions, box, its inverse and metric coupling,
 // forces, atom velocities, box velocity (dt = TimeStep).
-void ConstantPressureStep(double dt);
+// The pressure tensor drives the box, so every step forms it.
+void ConstantPressureStep(double dt, bool measured = true);
 
 // As RunConstantVolume, with the box advanced in every time step.
 void RunConstantPressure(double& mean_kinetic_energy, bool skip_sampling, bool calc_gr, bool calc_sk,

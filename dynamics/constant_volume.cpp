@@ -5,11 +5,13 @@
 #include "dynamics/verlet.h"
 #include "interaction/forces.h"
 
-void ConstantVolumeStep(double dt) {
+void ConstantVolumeStep(double dt, bool measured) {
   const double dt2 = dt * dt;
   AdvancePositions(dt, dt2);  // drift with the current accelerations, then wrap
-  ComputeForces();            // accelerations of the new positions
-  AdvanceVelocities(dt);      // kick with the mean of old and new accelerations
+  // Accelerations of the new positions; the fixed box needs no pressure
+  // tensor, only a measurement reads it.
+  ComputeForces(measured ? ForceOutputs::WithPressure : ForceOutputs::Accelerations);
+  AdvanceVelocities(dt);  // kick with the mean of old and new accelerations
 }
 
 void RunConstantVolume(double& mean_kinetic_energy, bool skip_sampling, bool calc_gr, bool calc_sk,

@@ -1,8 +1,11 @@
 // Velocity-Verlet run in the fixed unit box (constant N, V, E).
 #pragma once
 
-// One time step: positions, forces, velocities (dt = TimeStep).
-void ConstantVolumeStep(double dt);
+// One time step: positions, forces, velocities (dt = TimeStep). The
+// pressure tensor of the new positions only where measured is true (it
+// then holds that of the step before the latest measurement); BoxAcceleration
+// and BoxAccelerationOld, which this run never reads, follow it.
+void ConstantVolumeStep(double dt, bool measured = true);
 
 // NumMeasurements times MeasureInterval time steps, a measurement after
 // each interval (samples only if skip_sampling is false and the flag is

@@ -119,7 +119,7 @@ void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool sk
   for (int m = 1; m <= num_measurements; ++m) {
     for (int k = 1; k <= interval; ++k) {
       State.CurrentStep = ++step;
-      time_step(State.TimeStep);
+      time_step(State.TimeStep, k == interval);
     }
     const double e_k = Measure(m, skip_sampling, calc_gr, calc_sk, print_positions);
     kinetic_energy_sum = e_k + kinetic_energy_sum;

@@ -13,8 +13,9 @@ void AdvancePositions(double dt, double dt2);
 // Velocities: sdot := sdot + (a + aOld) dt 0.5 for atoms 1 ... N.
 void AdvanceVelocities(double dt);
 
-// One time step of a run, with dt = TimeStep.
-using TimeStepRoutine = void (*)(double dt);
+// One time step of a run, with dt = TimeStep; measured: a measurement
+// follows the step (it reads the pressure tensor of the step's forces).
+using TimeStepRoutine = void (*)(double dt, bool measured);
 
 // Empties g_r and S_k, resets the box (unit cube at rest, BoxMass 20),
 // evaluates the forces, then NumMeasurements times: MeasureInterval calls

@@ -1,11 +1,11 @@
 // Geometry of one atom pair i < j, shared by the force, energy, g(r) and
 // S(k) pair loops: scaled separation after the minimum image, its Cartesian
-// image in the current box and the distance.
+// image in the current box and the distance (the rule of geometry/lanes.h).
 #pragma once
 
 #include <cmath>
 
-#include "geometry/periodic.h"
+#include "geometry/scalar_lane.h"
 #include "state/simulation_state.h"
 
 struct PairGeometry {
@@ -15,9 +15,8 @@ struct PairGeometry {
 };
 
 inline PairGeometry ComputePairGeometry(const Vec3& si, const Vec3& sj, const Matrix3& h) {
-  PairGeometry pair{};
-  for (int c = 0; c < 3; ++c) pair.d[c] = MinimumImage(si[c] - sj[c]);
-  for (int a = 0; a < 3; ++a) pair.x[a] = h[a][0] * pair.d[0] + h[a][1] * pair.d[1] + h[a][2] * pair.d[2];
-  pair.r = std::sqrt(pair.x[0] * pair.x[0] + pair.x[1] * pair.x[1] + pair.x[2] * pair.x[2]);
-  return pair;
+  const ScalarLane a[3] = {si[0], si[1], si[2]};
+  const ScalarLane b[3] = {sj[0], sj[1], sj[2]};
+  const SeparationLanes<ScalarLane> p = SeparationOf(a, b, h);
+  return {{p.d[0].v, p.d[1].v, p.d[2].v}, {p.x[0].v, p.x[1].v, p.x[2].v}, std::sqrt(p.q.v)};
 }

@@ -1,10 +1,9 @@
-// The one rule that maps a pair distance to a row of the interaction tables
-// (and the value of that row), shared by the pair loops, the table tests
-// and the out-of-table diagnostic.
+// The table row of one pair distance and the value of that row (the rule of
+// geometry/lanes.h), for the table tests, the out-of-table diagnostic and
+// the literal reference.
 #pragma once
 
-#include <cmath>
-
+#include "geometry/scalar_lane.h"
 #include "state/simulation_state.h"
 
 // The table row of a distance and the offset from that row's centre:
@@ -19,19 +18,15 @@ struct TableBin {
 
 // The row number m as a double, for any r (not finite, negative, huge).
 inline double TableRowNumber(double r, double x, double r_max, double Delta_r) {
-  const double k = std::trunc(r / r_max);
-  const double b = std::trunc(x / Delta_r);
-  return (b + 1.0) * (1.0 - k);
+  return TableRowOf<ScalarLane>(r, x, r_max, Delta_r).m.v;
 }
 
-// The same rule with the offset x = r - r_min already formed by the caller:
-// b = trunc(x / Delta_r), delta = x - (m - 0.5) Delta_r (the test grid builds
-// r from x, and the two roundings differ).
+// The same rule with the offset x = r - r_min already formed by the caller
+// (the test grid builds r from x, and the two roundings differ).
 inline TableBin LocateTableBinAtOffset(double r, double x, double r_max, double Delta_r) {
-  const double m = TableRowNumber(r, x, r_max, Delta_r);
-  if (!(m >= 0.0 && m <= NumGridIntervals)) return {false, 0, 0.0};
-  const int row = static_cast<int>(m);
-  return {true, row, x - (row - 0.5) * Delta_r};
+  const TableRowLanes<ScalarLane> row = TableRowOf<ScalarLane>(r, x, r_max, Delta_r);
+  if (!row.valid.on) return {false, 0, 0.0};
+  return {true, static_cast<int>(row.row.v), row.delta.v};
 }
 
 inline TableBin LocateTableBin(double r, double r_min, double r_max, double Delta_r) {
@@ -41,5 +36,5 @@ inline TableBin LocateTableBin(double r, double r_min, double r_max, double Delt
 // The tabulated value of a row at offset delta from its centre:
 // (T(m,2) delta + T(m,1)) + (delta delta) T(m,3).
 inline double EvaluateTableRow(const Vec3& row, double delta) {
-  return (row[1] * delta + row[0]) + (delta * delta) * row[2];
+  return TableValueOf<ScalarLane>(row[0], row[1], row[2], delta).v;
 }

@@ -7,14 +7,15 @@
 // each atom's own kinetic term after its pairs. The dynamics is chaotic,
 // so that order, and every rounding in a pair, is part of the results.
 // The per-pair work is independent from pair to pair and is done by the
-// pair kernels, several pairs at a time (interaction/pair_kernels.h); only
-// the sums are formed here, in that order.
+// pair kernels, several pairs at a time (interaction/pair_kernels.h), over
+// the pairs of the pair list (interaction/pair_list.h); only the sums are
+// formed here, in that order.
 //
-// Pairs at or beyond the cut-off contribute exact zeros (table row 0). The
-// sums skip every pair whose force factor is exactly zero: an accumulator
+// Pairs at or beyond the cut-off contribute exact zeros (table row 0), and
+// so do the pairs that the list and the kernels leave out. An accumulator
 // that starts at +0 never becomes -0 (x - x is +0 and no sum rounds to
 // zero), and adding +0 or -0 to a value that is not -0 leaves it
-// unchanged, so skipping changes no bit.
+// unchanged, so leaving them out changes no bit.
 #include "interaction/forces.h"
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "geometry/pair_geometry.h"
 #include "geometry/table_row.h"
 #include "interaction/pair_kernels.h"
+#include "interaction/pair_list.h"
 #include "io/console.h"
 #include "io/fatal.h"
 #include "io/format.h"
@@ -31,74 +33,125 @@
 
 namespace {
 
-// The state a pair loop reads, with the positions split into columns and
-// the padding lanes zeroed.
-void LoadFrame(PairFrame& frame, const InteractionTable& table) {
+// The state a pair evaluation reads, with the positions as padded rows. A
+// pair with x . x at or above the first double not below r_max^2 has
+// r >= r_max; one below (2 r_max)^2 (1 - 1e-12) has r / r_max below 2 after
+// every rounding.
+void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const InteractionTable* potential_table,
+               bool with_virial) {
   const int n = State.NumAtoms;
   frame.num_atoms = n;
   frame.h = State.BoxMatrix;
   frame.r_min = State.r_min;
   frame.r_max = State.r_max;
   frame.Delta_r = State.Delta_r;
-  frame.table = &table;
-  for (int c = 0; c < 3; ++c) {
-    for (int atom = 0; atom < n; ++atom) frame.s[c][atom] = State.Position[atom][c];
-    for (int pad = n; pad < n + PairLanePadding; ++pad) frame.s[c][pad] = 0.0;
-  }
+  frame.zero_from = std::nextafter(State.r_max * State.r_max, HUGE_VAL);
+  frame.check_from = (2.0 * State.r_max) * (2.0 * State.r_max) * (1.0 - 1e-12);
+  frame.force_table = force_table;
+  frame.potential_table = potential_table;
+  frame.with_virial = with_virial;
+  for (int atom = 0; atom < n + PairLanePadding; ++atom)
+    for (int c = 0; c < 4; ++c) frame.s[atom][c] = atom < n && c < 3 ? State.Position[atom][c] : 0.0;
 }
 
-// A kernel found a pair of atom i without a table row: find the first one
-// in pair order by the scalar rule and report it.
-[[noreturn]] void StopAtFirstPairOutsideTable(int i, const PairFrame& frame) {
-  const Vec3 si{frame.s[0][i], frame.s[1][i], frame.s[2][i]};
-  for (int j = i + 1; j < frame.num_atoms; ++j) {
-    const Vec3 sj{frame.s[0][j], frame.s[1][j], frame.s[2][j]};
-    const double r = ComputePairGeometry(si, sj, frame.h).r;
-    if (!LocateTableBin(r, frame.r_min, frame.r_max, frame.Delta_r).valid) StopOnPairOutsideTable(r);
-  }
+// Room in the scratch arrays for every listed pair and the widest vector.
+void SizeKeptPairs(KeptPairs& kept) {
+  const std::size_t room = State.Pairs.list.partners.size() + PairLanePadding;
+  kept.first.resize(State.NumAtoms + 1);
+  if (kept.q.size() >= room) return;
+  kept.j.resize(room);
+  kept.q.resize(room);
+  kept.u.resize(room);
+  for (auto* columns : {&kept.d, &kept.x, &kept.gd})
+    for (auto& column : *columns) column.resize(room);
+  for (auto& column : kept.virial) column.resize(room);
+}
+
+// The first pair in pair order without a table row, by the scalar rule.
+[[noreturn]] void StopAtFirstPairOutsideTable() {
+  const int n = State.NumAtoms;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const double r = ComputePairGeometry(State.Position[i], State.Position[j], State.BoxMatrix).r;
+      if (!LocateTableBin(r, State.r_min, State.r_max, State.Delta_r).valid) StopOnPairOutsideTable(r);
+    }
   FailWithMessage("internal error: the pair kernels and the table rule disagree", ExitRefused);
 }
 
-// The running sums of one force evaluation: the pressure tensor (element
-// (a, b) at 3a + b) and the acceleration of the atom whose pairs are added.
-struct ForceSums {
-  double tensor[9];
-  double atom[3];
-};
-
-// Adds the pair terms of atom i, partners in increasing order, to the sums.
-// The twelve running sums are named locals so that they stay in registers.
-void AddPairTerms(const ForcePairTerms& terms, ForceSums& sums) {
-  double p0 = sums.tensor[0], p1 = sums.tensor[1], p2 = sums.tensor[2];
-  double p3 = sums.tensor[3], p4 = sums.tensor[4], p5 = sums.tensor[5];
-  double p6 = sums.tensor[6], p7 = sums.tensor[7], p8 = sums.tensor[8];
-  double a0 = sums.atom[0], a1 = sums.atom[1], a2 = sums.atom[2];
-  const auto& v = terms.virial;
-  for (int k = 0; k < terms.num_partners; ++k) {
-    const int j = terms.partners[k];
-    p0 += v[0][j], p1 += v[1][j], p2 += v[2][j];
-    p3 += v[3][j], p4 += v[4][j], p5 += v[5][j];
-    p6 += v[6][j], p7 += v[7][j], p8 += v[8][j];
-    a0 += terms.gd[0][j], a1 += terms.gd[1][j], a2 += terms.gd[2][j];
-  }
-  sums = {{p0, p1, p2, p3, p4, p5, p6, p7, p8}, {a0, a1, a2}};
+// The kept pairs of the current configuration with the terms the frame asks for.
+const KeptPairs& EvaluatePairs(PairFrame& frame) {
+  UpdatePairList();
+  KeptPairs& kept = State.Pairs.kept;
+  SizeKeptPairs(kept);
+  const PairKernels& kernels = ActivePairKernels();
+  kernels.keep(frame, State.Pairs.list, kept);
+  if (!kernels.terms(frame, kept)) StopAtFirstPairOutsideTable();
+  return kept;
 }
 
-// Atom i's own terms: its kinetic tensor c c^T with c = h sdot_i, and the
-// coupling w = MetricCoupling sdot_i taken off its acceleration.
-void AddKineticTerms(int i, ForceSums& sums) {
+// Atom i's coupling term w = MetricCoupling sdot_i, taken off its acceleration.
+void SubtractCoupling(int i, double (&a)[3]) {
+  const Vec3& v = State.Velocity[i];
+  const Matrix3& coupling = State.MetricCoupling;
+  for (int c = 0; c < 3; ++c) a[c] -= coupling[c][0] * v[0] + coupling[c][1] * v[1] + coupling[c][2] * v[2];
+}
+
+// Atom i's kinetic tensor c c^T with c = h sdot_i.
+void AddKineticTensor(int i, double (&tensor)[9]) {
   const Vec3& v = State.Velocity[i];
   const Matrix3& h = State.BoxMatrix;
-  const Matrix3& coupling = State.MetricCoupling;
-  double w[3];
   double c[3];
-  for (int a = 0; a < 3; ++a) {
-    w[a] = coupling[a][0] * v[0] + coupling[a][1] * v[1] + coupling[a][2] * v[2];
-    c[a] = h[a][0] * v[0] + h[a][1] * v[1] + h[a][2] * v[2];
-  }
+  for (int a = 0; a < 3; ++a) c[a] = h[a][0] * v[0] + h[a][1] * v[1] + h[a][2] * v[2];
   for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b) sums.tensor[3 * a + b] += c[a] * c[b];
-  for (int a = 0; a < 3; ++a) sums.atom[a] -= w[a];
+    for (int b = 0; b < 3; ++b) tensor[3 * a + b] += c[a] * c[b];
+}
+
+// The accelerations from the kept pairs: atom i's own running sum over its
+// partners in increasing order, started from what its earlier partners
+// took off it. The running sums are named locals so that they stay in registers.
+void SumAccelerations(const KeptPairs& kept, double (&partner_sums)[3][PairArrayLength]) {
+  const int n = State.NumAtoms;
+  for (int i = 0; i < n; ++i) {
+    double a0 = partner_sums[0][i], a1 = partner_sums[1][i], a2 = partner_sums[2][i];
+    for (int k = kept.first[i]; k < kept.first[i + 1]; ++k) {
+      const int j = kept.j[k];
+      const double g0 = kept.gd[0][k], g1 = kept.gd[1][k], g2 = kept.gd[2][k];
+      a0 += g0, a1 += g1, a2 += g2;
+      partner_sums[0][j] -= g0, partner_sums[1][j] -= g1, partner_sums[2][j] -= g2;
+    }
+    double a[3] = {a0, a1, a2};
+    SubtractCoupling(i, a);
+    State.Acceleration[i] = {a[0], a[1], a[2]};
+  }
+}
+
+// The same with the nine sums of the pressure tensor (element (a, b) at
+// 3a + b) over all pairs in pair order, each atom's kinetic tensor after its pairs.
+void SumAccelerationsAndTensor(const KeptPairs& kept, double (&partner_sums)[3][PairArrayLength],
+                               double (&tensor)[9]) {
+  const int n = State.NumAtoms;
+  const auto& v = kept.virial;
+  for (int i = 0; i < n; ++i) {
+    double a0 = partner_sums[0][i], a1 = partner_sums[1][i], a2 = partner_sums[2][i];
+    double p0 = tensor[0], p1 = tensor[1], p2 = tensor[2];
+    double p3 = tensor[3], p4 = tensor[4], p5 = tensor[5];
+    double p6 = tensor[6], p7 = tensor[7], p8 = tensor[8];
+    for (int k = kept.first[i]; k < kept.first[i + 1]; ++k) {
+      const int j = kept.j[k];
+      const double g0 = kept.gd[0][k], g1 = kept.gd[1][k], g2 = kept.gd[2][k];
+      a0 += g0, a1 += g1, a2 += g2;
+      partner_sums[0][j] -= g0, partner_sums[1][j] -= g1, partner_sums[2][j] -= g2;
+      p0 += v[0][k], p1 += v[1][k], p2 += v[2][k];
+      p3 += v[3][k], p4 += v[4][k], p5 += v[5][k];
+      p6 += v[6][k], p7 += v[7][k], p8 += v[8][k];
+    }
+    double sums[9] = {p0, p1, p2, p3, p4, p5, p6, p7, p8};
+    AddKineticTensor(i, sums);
+    for (int e = 0; e < 9; ++e) tensor[e] = sums[e];
+    double a[3] = {a0, a1, a2};
+    SubtractCoupling(i, a);
+    State.Acceleration[i] = {a[0], a[1], a[2]};
+  }
 }
 
 // PressureTensor := tensor / V; BoxAcceleration := ((PressureTensor - P I) V) h^-T (1 / W).
@@ -147,7 +200,7 @@ void StopOnPairOutsideTable(double r) {
   const double r_min = State.r_min;
   const double r_max = State.r_max;
   const double Delta_r = State.Delta_r;
-  const double bin2 = 1.0 - std::trunc(r / r_max);
+  const double bin2 = 1.0 - TruncateToWhole(r / r_max);
   const double m = TableRowNumber(r, r - r_min, r_max, Delta_r);
   if (m > NumGridIntervals) {
     WriteLine("ERROR BIN # IS LARGER THAN 500");
@@ -165,41 +218,34 @@ void StopOnPairOutsideTable(double r) {
   Refuse(OutOfTableHint(r));
 }
 
-void ComputeForces() {
+void ComputeForces(ForceOutputs outputs) {
   ++State.NumForceEvaluations;
+  const bool with_pressure = outputs == ForceOutputs::WithPressure;
   const int n = State.NumAtoms;
-  const double volume = BoxVolume(State.BoxMatrix);
   for (int atom = 0; atom < n; ++atom) State.AccelerationOld[atom] = State.Acceleration[atom];
+  PairFrame frame;
+  LoadFrame(frame, &State.ForceTable, nullptr, with_pressure);
+  const KeptPairs& kept = EvaluatePairs(frame);
+  alignas(64) double partner_sums[3][PairArrayLength] = {};
+  if (!with_pressure) {
+    SumAccelerations(kept, partner_sums);
+    return;
+  }
+  const double volume = BoxVolume(State.BoxMatrix);
   State.BoxAccelerationOld = State.BoxAcceleration;
   State.BoxAcceleration = {};
-
-  PairFrame frame;
-  LoadFrame(frame, State.ForceTable);
-  alignas(64) AtomColumns acceleration{};
-  ForcePairTerms terms;
-  const ForceKernel kernel = ActivePairKernels().force;
-  ForceSums sums{};
-  for (int i = 0; i < n; ++i) {
-    if (!kernel(i, frame, acceleration, terms)) StopAtFirstPairOutsideTable(i, frame);
-    for (int c = 0; c < 3; ++c) sums.atom[c] = acceleration[c][i];
-    AddPairTerms(terms, sums);
-    AddKineticTerms(i, sums);
-    for (int c = 0; c < 3; ++c) State.Acceleration[i][c] = sums.atom[c];
-  }
-  FinishBox(sums.tensor, volume);
+  double tensor[9] = {};
+  SumAccelerationsAndTensor(kept, partner_sums, tensor);
+  FinishBox(tensor, volume);
 }
 
 void ComputePotentialEnergy(double& potential_energy, double& pressure_volume) {
   const int n = State.NumAtoms;
   PairFrame frame;
-  LoadFrame(frame, State.PotentialTable);
-  alignas(64) double potential[PairArrayLength];
-  const PotentialKernel kernel = ActivePairKernels().potential;
+  LoadFrame(frame, nullptr, &State.PotentialTable, false);
+  const KeptPairs& kept = EvaluatePairs(frame);
   double u = 0.0;
-  for (int i = 0; i < n; ++i) {
-    if (!kernel(i, frame, potential)) StopAtFirstPairOutsideTable(i, frame);
-    for (int j = i + 1; j < n; ++j) u += potential[j];
-  }
+  for (int k = 0; k < kept.first[n]; ++k) u += kept.u[k];
   const double volume = BoxVolume(State.BoxMatrix);
   potential_energy = u * (1.0 / n) + State.TailCorrection;
   pressure_volume = volume * State.TargetPressure * (1.0 / n);

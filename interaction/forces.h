@@ -6,14 +6,20 @@
 // belong to the current BoxMatrix (see geometry/box.h).
 #pragma once
 
-// Counts the evaluation in NumForceEvaluations;
-// AccelerationOld := Acceleration and BoxAccelerationOld := BoxAcceleration;
-// then the scaled accelerations h^-1 F_i - MetricCoupling sdot_i, the
-// pressure tensor (kinetic part plus virial, over the volume) and the box
-// acceleration (V / W)(PressureTensor - P I) h^-T of the current positions.
+// What a force evaluation forms besides the accelerations.
+enum class ForceOutputs {
+  Accelerations,  // PressureTensor, BoxAcceleration and BoxAccelerationOld are left as they are
+  WithPressure,
+};
+
+// Counts the evaluation in NumForceEvaluations; AccelerationOld :=
+// Acceleration, then the scaled accelerations h^-1 F_i - MetricCoupling
+// sdot_i of the current positions. WithPressure also BoxAccelerationOld :=
+// BoxAcceleration, the pressure tensor (kinetic part plus virial, over the
+// volume) and the box acceleration (V / W)(PressureTensor - P I) h^-T.
 // A pair without a table row (or a distance that is not finite) stops the
 // program with the out-of-table diagnostic before any row is read.
-void ComputeForces();
+void ComputeForces(ForceOutputs outputs = ForceOutputs::WithPressure);
 
 // Potential energy per atom, tail correction included, and P V / N. A pair
 // without a table row stops the program with the out-of-table diagnostic.

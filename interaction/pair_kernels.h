@@ -1,11 +1,10 @@
-// The per-pair work of the force and energy loops for one atom i and all
-// partners j > i at once: geometry, table row and tabulated value of every
-// pair, independent of each other, so they are formed several pairs at a
-// time where the processor has vector instructions. Every path performs,
-// lane by lane, the same correctly rounded operations in the same order as
-// the scalar rule (ComputePairGeometry, LocateTableBin, the quadratic), so
+// The per-pair work of the force and energy evaluations, done by one
+// algorithm (interaction/pair_algorithm.h) instantiated per instruction set
+// and chosen at run time: the portable path one pair at a time, the vector
+// path several. Every path performs, lane by lane, the same correctly
+// rounded operations in the same order as the scalar rules of geometry/, so
 // all paths give the same bits. The sums over pairs, whose order matters,
-// are left to the caller.
+// are left to the caller (interaction/forces.cpp).
 #pragma once
 
 #include <string_view>
@@ -13,13 +12,9 @@
 
 #include "state/simulation_state.h"
 
-// Room for the widest vector that may run past the last atom.
+// Room for the widest vector that may run past the last atom or pair.
 inline constexpr int PairLanePadding = 8;
 inline constexpr int PairArrayLength = MaxAtoms + PairLanePadding;
-
-// One array per component, indexed by atom (0-based); entries from
-// NumAtoms on are padding that the kernels may read and write.
-using AtomColumns = double[3][PairArrayLength];
 
 // What every pair of one evaluation shares.
 struct PairFrame {
@@ -28,37 +23,36 @@ struct PairFrame {
   double r_min;
   double r_max;
   double Delta_r;
-  const InteractionTable* table;
-  alignas(64) AtomColumns s;  // scaled positions
+  // A pair with zero_from <= x . x < check_from is at or beyond the cut-off
+  // and inside twice it: its row is 0, its terms exact zeros, and it is
+  // left out. Every other pair (a distance that is not a number included)
+  // goes through the table rule.
+  double zero_from;
+  double check_from;
+  const InteractionTable* force_table;      // null: no force terms
+  const InteractionTable* potential_table;  // null: no potential
+  bool with_virial;                         // the pair virial (g x_a) x_b too
+  alignas(32) double s[PairArrayLength][4];  // scaled positions as rows, fourth entry 0
 };
 
-// Pair terms of atom i with each j > i, stored at index j, and the list of
-// the partners whose terms are not all zero.
-struct ForcePairTerms {
-  alignas(64) double gd[3][PairArrayLength];      // g d_c, g the tabulated force factor
-  alignas(64) double virial[9][PairArrayLength];  // (g x_a) x_b at 3a + b
-  int partners[MaxAtoms];  // in increasing order: the j whose g is not zero
-  int num_partners;
-};
+// Geometry of the listed pairs (State.Pairs.list): fills kept with the
+// pairs that are not left out, in pair order (j, d, x, q and first).
+using KeepPairsKernel = void (*)(const PairFrame& frame, const PairList& list, KeptPairs& kept);
 
-// Fills terms for j = i+1 ... N-1 and subtracts g d from acceleration[c][j].
-// Returns false when some pair has no table row (its outputs are then
-// meaningless); no table row outside 0 ... 500 is ever read.
-using ForceKernel = bool (*)(int i, const PairFrame& frame, AtomColumns& acceleration,
-                             ForcePairTerms& terms);
-
-// Fills potential[j] with the tabulated potential of pair (i, j), j > i.
-// Returns false when some pair has no table row.
-using PotentialKernel = bool (*)(int i, const PairFrame& frame, double* potential);
+// Table rows and terms of the kept pairs: gd and, with_virial, virial from
+// the force table; u from the potential table. Returns false when some pair
+// has no table row (its terms are then meaningless); no row outside
+// 0 ... 500 is ever read.
+using PairTermsKernel = bool (*)(const PairFrame& frame, KeptPairs& kept);
 
 struct PairKernels {
   std::string_view name;
-  ForceKernel force;
-  PotentialKernel potential;
+  KeepPairsKernel keep;
+  PairTermsKernel terms;
 };
 
-// The portable scalar path, and the vector path (null kernels where the
-// compiler cannot build it).
+// The portable path, and the vector path (null kernels where the compiler
+// cannot build it).
 extern const PairKernels PortablePairKernels;
 extern const PairKernels Avx2PairKernels;
 

@@ -1,199 +1,160 @@
-// The pair kernels four pairs at a time with AVX2 (256-bit) instructions,
+// The pair algorithm four pairs at a time with AVX2 (256-bit) instructions,
 // compiled for that instruction set only inside this file and chosen at run
-// time. Lane by lane they round exactly as the portable kernels: only
-// additions, subtractions, multiplications, divisions and square roots,
-// each correctly rounded, no fused multiply-add, truncation by rounding
-// toward zero; a table row is read only for rows 0 ... 500.
-//
-// The work is split into three short passes over the partners (geometry,
-// table row, tabulated value) instead of one long chain per batch of four:
-// short independent chains let the processor overlap many batches and hide
-// the latencies of the square root and the divisions (about twice as fast).
+// time. The lane type uses only additions, subtractions, multiplications,
+// divisions and square roots, each correctly rounded, no fused
+// multiply-add, and truncation by rounding toward zero, so lane by lane it
+// rounds exactly as ScalarLane; a table row is read only for rows 0 ... 500.
 #include "interaction/pair_kernels.h"
 
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
-// Everything below is built for AVX2 and runs only where the processor has it.
+#include <array>
+
+// Everything below is built for AVX2 and runs only where the processor has
+// it; nothing here is shared with the code of other files (the lane type
+// lives in an unnamed namespace, so every instantiation is this file's own).
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
+#include "interaction/pair_algorithm.h"
+
 namespace {
 
-constexpr int Width = 4;
-
-using Columns = double[3][PairArrayLength];
-
-// Intermediate values of atom i's pairs, indexed by partner j.
-struct PairScratch {
-  alignas(32) Columns d;  // scaled separation after the minimum image
-  alignas(32) Columns x;  // Cartesian separation h d
-  alignas(32) double r[PairArrayLength];
-  alignas(32) double delta[PairArrayLength];  // offset from the centre of the row
-  alignas(32) int row[PairArrayLength];
+// For each 4-bit mask of kept lanes, the 32-bit elements that move the kept
+// lanes to the front: per double lane l the pair 2l, 2l + 1 (Doubles) or
+// the element l (Ints).
+struct CompressTables {
+  std::array<std::array<int, 8>, 16> doubles{};
+  std::array<std::array<int, 8>, 16> ints{};
 };
 
-// Three components of four pairs.
-struct Lanes3 {
-  __m256d x, y, z;
+constexpr CompressTables MakeCompressTables() {
+  CompressTables t{};
+  for (int bits = 0; bits < 16; ++bits) {
+    int out = 0;
+    for (int lane = 0; lane < 4; ++lane)
+      if ((bits >> lane) & 1) {
+        t.doubles[bits][2 * out] = 2 * lane;
+        t.doubles[bits][2 * out + 1] = 2 * lane + 1;
+        t.ints[bits][out] = lane;
+        ++out;
+      }
+  }
+  return t;
+}
+
+alignas(32) constexpr CompressTables Compress = MakeCompressTables();
+
+struct Avx2Lane {
+  static constexpr int Width = 4;
+
+  struct Mask {
+    __m256d m;
+  };
+
+  __m256d v;
+
+  Avx2Lane() = default;
+  Avx2Lane(__m256d value) : v(value) {}                // NOLINT: a lane is its register
+  Avx2Lane(double value) : v(_mm256_set1_pd(value)) {}  // NOLINT: the same value in every lane
+
+  static Avx2Lane Load(const double* p) { return _mm256_loadu_pd(p); }
+  void Store(double* p) const { _mm256_storeu_pd(p, v); }
+
+  static Mask FirstLanes(int n) {
+    return {_mm256_cmp_pd(_mm256_setr_pd(0.0, 1.0, 2.0, 3.0), _mm256_set1_pd(n), _CMP_LT_OQ)};
+  }
+
+  // Four rows (x, y, z, 0) of the atoms j[0 ... 3], transposed.
+  static void LoadPositions(const double (*s)[4], const int* j, Avx2Lane (&out)[3]) {
+    const __m256d r0 = _mm256_load_pd(s[j[0]]);
+    const __m256d r1 = _mm256_load_pd(s[j[1]]);
+    const __m256d r2 = _mm256_load_pd(s[j[2]]);
+    const __m256d r3 = _mm256_load_pd(s[j[3]]);
+    const __m256d low01 = _mm256_unpacklo_pd(r0, r1);   // x0 x1 z0 z1
+    const __m256d high01 = _mm256_unpackhi_pd(r0, r1);  // y0 y1 . .
+    const __m256d low23 = _mm256_unpacklo_pd(r2, r3);
+    const __m256d high23 = _mm256_unpackhi_pd(r2, r3);
+    out[0] = _mm256_permute2f128_pd(low01, low23, 0x20);
+    out[1] = _mm256_permute2f128_pd(high01, high23, 0x20);
+    out[2] = _mm256_permute2f128_pd(low01, low23, 0x31);
+  }
+
+  // Row numbers stay in a register: stored and read back one by one they
+  // would stall on the store.
+  struct Rows {
+    __m128i m;
+  };
+  Rows RowNumbers() const { return {_mm256_cvttpd_epi32(v)}; }
+
+  // Coefficients 1 and 2 of each row as one pair, coefficient 3 alone (a
+  // masked load of three would be slower), transposed into one vector per
+  // coefficient.
+  static void LoadTableRows(const InteractionTable& table, Rows rows, Avx2Lane (&out)[3]) {
+    const double* t0 = table[_mm_cvtsi128_si32(rows.m)].data();
+    const double* t1 = table[_mm_extract_epi32(rows.m, 1)].data();
+    const double* t2 = table[_mm_extract_epi32(rows.m, 2)].data();
+    const double* t3 = table[_mm_extract_epi32(rows.m, 3)].data();
+    const __m256d rows02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(t0)), _mm_loadu_pd(t2), 1);
+    const __m256d rows13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(t1)), _mm_loadu_pd(t3), 1);
+    out[0] = _mm256_unpacklo_pd(rows02, rows13);
+    out[1] = _mm256_unpackhi_pd(rows02, rows13);
+    const __m128d third01 = _mm_unpacklo_pd(_mm_load_sd(t0 + 2), _mm_load_sd(t1 + 2));
+    const __m128d third23 = _mm_unpacklo_pd(_mm_load_sd(t2 + 2), _mm_load_sd(t3 + 2));
+    out[2] = _mm256_insertf128_pd(_mm256_castpd128_pd256(third01), third23, 1);
+  }
+
+  // AVX2 has no compress: a permutation from a table of the 16 lane masks.
+  struct Packer {
+    int count;
+    int bits;
+    explicit Packer(Mask keep) : count(0), bits(_mm256_movemask_pd(keep.m)) { count = __builtin_popcount(bits); }
+    void Store(Avx2Lane value, double* p) const {
+      const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(Compress.doubles[bits].data()));
+      _mm256_storeu_pd(p, _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(value.v), order)));
+    }
+    void StoreIndices(const int* source, int* p) const {
+      const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(Compress.ints[bits].data()));
+      const __m256i indices = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                       _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(indices, order)));
+    }
+  };
 };
 
-inline Lanes3 Broadcast(double x, double y, double z) {
-  return {_mm256_set1_pd(x), _mm256_set1_pd(y), _mm256_set1_pd(z)};
+// The arithmetic, free functions found by argument lookup (GCC builds a
+// friend defined in the class without the target of the pragma).
+using Mask = Avx2Lane::Mask;
+Mask operator&(Mask a, Mask b) { return {_mm256_and_pd(a.m, b.m)}; }
+Mask operator|(Mask a, Mask b) { return {_mm256_or_pd(a.m, b.m)}; }
+Mask operator~(Mask a) { return {_mm256_xor_pd(a.m, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)))}; }
+bool Any(Mask a) { return _mm256_movemask_pd(a.m) != 0; }
+Avx2Lane operator+(Avx2Lane a, Avx2Lane b) { return _mm256_add_pd(a.v, b.v); }
+Avx2Lane operator-(Avx2Lane a, Avx2Lane b) { return _mm256_sub_pd(a.v, b.v); }
+Avx2Lane operator*(Avx2Lane a, Avx2Lane b) { return _mm256_mul_pd(a.v, b.v); }
+Avx2Lane operator/(Avx2Lane a, Avx2Lane b) { return _mm256_div_pd(a.v, b.v); }
+Mask operator==(Avx2Lane a, Avx2Lane b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_EQ_OQ)}; }
+Mask operator>=(Avx2Lane a, Avx2Lane b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)}; }
+Mask operator<=(Avx2Lane a, Avx2Lane b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_LE_OQ)}; }
+Mask operator<(Avx2Lane a, Avx2Lane b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
+Avx2Lane Sqrt(Avx2Lane a) { return _mm256_sqrt_pd(a.v); }
+Avx2Lane Trunc(Avx2Lane a) { return _mm256_round_pd(a.v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+Avx2Lane Abs(Avx2Lane a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v); }
+Avx2Lane Select(Mask m, Avx2Lane a, Avx2Lane b) { return _mm256_blendv_pd(b.v, a.v, m.m); }
+
+void Avx2Keep(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
+  KeepListedPairs<Avx2Lane>(frame, list, kept);
 }
 
-inline Lanes3 Load(const Columns& columns, int j) {
-  return {_mm256_loadu_pd(&columns[0][j]), _mm256_loadu_pd(&columns[1][j]), _mm256_loadu_pd(&columns[2][j])};
-}
-
-inline void Store(Columns& columns, int j, const Lanes3& v) {
-  _mm256_storeu_pd(&columns[0][j], v.x);
-  _mm256_storeu_pd(&columns[1][j], v.y);
-  _mm256_storeu_pd(&columns[2][j], v.z);
-}
-
-inline Lanes3 Scale(__m256d g, const Lanes3& v) {
-  return {_mm256_mul_pd(g, v.x), _mm256_mul_pd(g, v.y), _mm256_mul_pd(g, v.z)};
-}
-
-// a.x b.x + a.y b.y + a.z b.z, left to right.
-inline __m256d Dot(const Lanes3& a, const Lanes3& b) {
-  return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a.x, b.x), _mm256_mul_pd(a.y, b.y)), _mm256_mul_pd(a.z, b.z));
-}
-
-inline __m256d Trunc(__m256d v) { return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
-
-// d + trunc(-2d), and 0 for a separation of exactly one box edge.
-inline __m256d MinimumImage(__m256d d) {
-  const __m256d image = _mm256_add_pd(d, Trunc(_mm256_mul_pd(_mm256_set1_pd(-2.0), d)));
-  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), d);
-  const __m256d whole_edge = _mm256_cmp_pd(magnitude, _mm256_set1_pd(1.0), _CMP_EQ_OQ);
-  return _mm256_blendv_pd(image, _mm256_setzero_pd(), whole_edge);
-}
-
-// d, x = h d and r = |x| of the pairs (i, j), j = i+1 ... N-1.
-void Geometry(int i, const PairFrame& frame, PairScratch& pairs) {
-  const Lanes3 si = Broadcast(frame.s[0][i], frame.s[1][i], frame.s[2][i]);
-  const Matrix3& h = frame.h;
-  const Lanes3 h_rows[3] = {Broadcast(h[0][0], h[0][1], h[0][2]), Broadcast(h[1][0], h[1][1], h[1][2]),
-                            Broadcast(h[2][0], h[2][1], h[2][2])};
-  for (int j = i + 1; j < frame.num_atoms; j += Width) {
-    const Lanes3 sj = Load(frame.s, j);
-    const Lanes3 d{MinimumImage(_mm256_sub_pd(si.x, sj.x)), MinimumImage(_mm256_sub_pd(si.y, sj.y)),
-                   MinimumImage(_mm256_sub_pd(si.z, sj.z))};
-    const Lanes3 x{Dot(h_rows[0], d), Dot(h_rows[1], d), Dot(h_rows[2], d)};
-    Store(pairs.d, j, d);
-    Store(pairs.x, j, x);
-    _mm256_storeu_pd(&pairs.r[j], _mm256_sqrt_pd(Dot(x, x)));
-  }
-}
-
-// Table row m = (trunc((r - r_min) / Delta_r) + 1)(1 - trunc(r / r_max)) and
-// delta = (r - r_min) - (m - 0.5) Delta_r. Returns false when a pair has no
-// row (ordered comparisons: a distance that is not a number has none);
-// row 0 then stands in for it. Lanes from N on are padding.
-bool TableRows(int i, const PairFrame& frame, PairScratch& pairs) {
-  const __m256d r_min = _mm256_set1_pd(frame.r_min);
-  const __m256d r_max = _mm256_set1_pd(frame.r_max);
-  const __m256d Delta_r = _mm256_set1_pd(frame.Delta_r);
-  const __m256d one = _mm256_set1_pd(1.0);
-  const __m256d last_row = _mm256_set1_pd(NumGridIntervals);
-  const __m256d num_atoms = _mm256_set1_pd(frame.num_atoms);
-  const __m256d lane_offsets = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
-  __m256d outside = _mm256_setzero_pd();
-  for (int j = i + 1; j < frame.num_atoms; j += Width) {
-    const __m256d r = _mm256_loadu_pd(&pairs.r[j]);
-    const __m256d offset = _mm256_sub_pd(r, r_min);
-    const __m256d k = Trunc(_mm256_div_pd(r, r_max));
-    const __m256d b = Trunc(_mm256_div_pd(offset, Delta_r));
-    const __m256d m = _mm256_mul_pd(_mm256_add_pd(b, one), _mm256_sub_pd(one, k));
-    const __m256d in_table = _mm256_and_pd(_mm256_cmp_pd(m, _mm256_setzero_pd(), _CMP_GE_OQ),
-                                           _mm256_cmp_pd(m, last_row, _CMP_LE_OQ));
-    const __m256d lane = _mm256_add_pd(_mm256_set1_pd(j), lane_offsets);
-    const __m256d real_pair = _mm256_cmp_pd(lane, num_atoms, _CMP_LT_OQ);
-    outside = _mm256_or_pd(outside, _mm256_andnot_pd(in_table, real_pair));
-    const __m256d row = _mm256_and_pd(m, in_table);
-    const __m256d delta = _mm256_sub_pd(offset, _mm256_mul_pd(_mm256_sub_pd(row, _mm256_set1_pd(0.5)), Delta_r));
-    _mm256_storeu_pd(&pairs.delta[j], delta);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&pairs.row[j]), _mm256_cvttpd_epi32(row));
-  }
-  return _mm256_movemask_pd(outside) == 0;
-}
-
-// (T(m,2) delta + T(m,1)) + (delta delta) T(m,3) of pairs j ... j+3. The
-// four rows are read whole (three coefficients, the fourth lane masked off)
-// and transposed into one vector per coefficient.
-inline __m256d TabulatedValue(const InteractionTable& table, const PairScratch& pairs, int j) {
-  const __m256i three_lanes = _mm256_setr_epi64x(-1, -1, -1, 0);
-  const __m256d r0 = _mm256_maskload_pd(table[pairs.row[j]].data(), three_lanes);
-  const __m256d r1 = _mm256_maskload_pd(table[pairs.row[j + 1]].data(), three_lanes);
-  const __m256d r2 = _mm256_maskload_pd(table[pairs.row[j + 2]].data(), three_lanes);
-  const __m256d r3 = _mm256_maskload_pd(table[pairs.row[j + 3]].data(), three_lanes);
-  const __m256d low01 = _mm256_unpacklo_pd(r0, r1);   // coefficients 1 and 3 of rows j, j+1
-  const __m256d high01 = _mm256_unpackhi_pd(r0, r1);  // coefficient 2 of rows j, j+1
-  const __m256d low23 = _mm256_unpacklo_pd(r2, r3);
-  const __m256d high23 = _mm256_unpackhi_pd(r2, r3);
-  const __m256d c1 = _mm256_permute2f128_pd(low01, low23, 0x20);
-  const __m256d c2 = _mm256_permute2f128_pd(high01, high23, 0x20);
-  const __m256d c3 = _mm256_permute2f128_pd(low01, low23, 0x31);
-  const __m256d delta = _mm256_loadu_pd(&pairs.delta[j]);
-  return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c2, delta), c1), _mm256_mul_pd(_mm256_mul_pd(delta, delta), c3));
-}
-
-// Appends the partners among j ... j+3 whose force factor is not zero (NaN
-// included, as the scalar test g != 0), leaving out the padding.
-inline void AddPartners(__m256d g, int j, int num_atoms, ForcePairTerms& terms) {
-  const int nonzero = _mm256_movemask_pd(_mm256_cmp_pd(g, _mm256_setzero_pd(), _CMP_NEQ_UQ));
-  const int lanes = num_atoms - j < Width ? num_atoms - j : Width;
-  for (int lane = 0; lane < lanes; ++lane) {
-    terms.partners[terms.num_partners] = j + lane;
-    terms.num_partners += (nonzero >> lane) & 1;
-  }
-}
-
-// Row a of the pair virial f x^T: f_a x_b for b = 1, 2, 3.
-inline void StoreVirialRow(ForcePairTerms& terms, int a, int j, __m256d f_a, const Lanes3& x) {
-  _mm256_storeu_pd(&terms.virial[3 * a][j], _mm256_mul_pd(f_a, x.x));
-  _mm256_storeu_pd(&terms.virial[3 * a + 1][j], _mm256_mul_pd(f_a, x.y));
-  _mm256_storeu_pd(&terms.virial[3 * a + 2][j], _mm256_mul_pd(f_a, x.z));
-}
-
-bool Avx2ForceTerms(int i, const PairFrame& frame, AtomColumns& acceleration, ForcePairTerms& terms) {
-  PairScratch pairs;
-  Geometry(i, frame, pairs);
-  if (!TableRows(i, frame, pairs)) return false;
-  terms.num_partners = 0;
-  for (int j = i + 1; j < frame.num_atoms; j += Width) {
-    const __m256d g = TabulatedValue(*frame.table, pairs, j);
-    AddPartners(g, j, frame.num_atoms, terms);
-    const Lanes3 gd = Scale(g, Load(pairs.d, j));
-    Store(terms.gd, j, gd);
-    const Lanes3 a = Load(acceleration, j);
-    Store(acceleration, j, {_mm256_sub_pd(a.x, gd.x), _mm256_sub_pd(a.y, gd.y), _mm256_sub_pd(a.z, gd.z)});
-    const Lanes3 x = Load(pairs.x, j);
-    const Lanes3 f = Scale(g, x);
-    StoreVirialRow(terms, 0, j, f.x, x);
-    StoreVirialRow(terms, 1, j, f.y, x);
-    StoreVirialRow(terms, 2, j, f.z, x);
-  }
-  return true;
-}
-
-bool Avx2PotentialTerms(int i, const PairFrame& frame, double* potential) {
-  PairScratch pairs;
-  Geometry(i, frame, pairs);
-  if (!TableRows(i, frame, pairs)) return false;
-  for (int j = i + 1; j < frame.num_atoms; j += Width)
-    _mm256_storeu_pd(&potential[j], TabulatedValue(*frame.table, pairs, j));
-  return true;
-}
+bool Avx2Terms(const PairFrame& frame, KeptPairs& kept) { return EvaluateKeptPairs<Avx2Lane>(frame, kept); }
 
 }  // namespace
 
-#pragma GCC pop_options
+const PairKernels Avx2PairKernels{"avx2", Avx2Keep, Avx2Terms};
 
-const PairKernels Avx2PairKernels{"avx2", Avx2ForceTerms, Avx2PotentialTerms};
+#pragma GCC pop_options
 
 #else
 

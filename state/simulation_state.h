@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "state/pair_workspace.h"
+
 struct PairKernels;
 
 inline constexpr int MaxAtoms = 200;
@@ -85,9 +87,11 @@ struct SimulationState {
   double BoxMass = 0.0;
 
   // Force evaluation: the pair-kernel path chosen by a test or benchmark
-  // (null: the widest path this processor runs) and a count of evaluations.
+  // (null: the widest path this processor runs), a count of evaluations and
+  // the pair list and scratch kept between evaluations.
   const PairKernels* ChosenPairKernels = nullptr;
   std::int64_t NumForceEvaluations = 0;
+  PairWorkspace Pairs;
 
   // Interaction tables.
   double r_min = 0.0;

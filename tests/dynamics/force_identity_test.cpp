@@ -39,23 +39,27 @@ int DifferingBits(const Rows& a, const Rows& b, int rows) {
   return differing;
 }
 
-void ExpectSameForceFields(const SimulationState& expected, const std::string& where) {
+// with_box_history: BoxAccelerationOld too, which only a run with a moving
+// box reads (a constant-volume step forms the box terms only before a
+// measurement, which reads the pressure tensor).
+void ExpectSameForceFields(const SimulationState& expected, const std::string& where, bool with_box_history = true) {
   const int n = expected.NumAtoms;
   EXPECT_EQ(DifferingBits(State.Acceleration, expected.Acceleration, n), 0) << where << ": Acceleration";
   EXPECT_EQ(DifferingBits(State.AccelerationOld, expected.AccelerationOld, n), 0) << where << ": AccelerationOld";
   EXPECT_EQ(DifferingBits(State.PressureTensor, expected.PressureTensor, 3), 0) << where << ": PressureTensor";
   EXPECT_EQ(DifferingBits(State.BoxAcceleration, expected.BoxAcceleration, 3), 0) << where << ": BoxAcceleration";
+  if (!with_box_history) return;
   EXPECT_EQ(DifferingBits(State.BoxAccelerationOld, expected.BoxAccelerationOld, 3), 0)
       << where << ": BoxAccelerationOld";
 }
 
-void ExpectSameTrajectory(const SimulationState& expected, const std::string& where) {
+void ExpectSameTrajectory(const SimulationState& expected, const std::string& where, bool moving_box) {
   const int n = expected.NumAtoms;
   EXPECT_EQ(DifferingBits(State.Position, expected.Position, n), 0) << where << ": Position";
   EXPECT_EQ(DifferingBits(State.Velocity, expected.Velocity, n), 0) << where << ": Velocity";
   EXPECT_EQ(DifferingBits(State.BoxMatrix, expected.BoxMatrix, 3), 0) << where << ": BoxMatrix";
   EXPECT_EQ(DifferingBits(State.BoxVelocity, expected.BoxVelocity, 3), 0) << where << ": BoxVelocity";
-  ExpectSameForceFields(expected, where);
+  ExpectSameForceFields(expected, where, moving_box);
 }
 
 class ForceIdentityTest : public ScratchTest {
@@ -129,7 +133,7 @@ void ExpectRunFollowsTheReference(bool constant_pressure) {
       } else {
         RunConstantVolume(mean_kinetic_energy, true, false, false, false);
       }
-      ExpectSameTrajectory(expected, where);
+      ExpectSameTrajectory(expected, where, constant_pressure);
       if (constant_pressure) {
         EXPECT_NE(State.BoxMatrix[0][1], 0.0) << where << ": the box should have moved";
       }

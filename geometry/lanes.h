@@ -1,0 +1,70 @@
+// The pair rules written once over a lane type: the minimum image, the
+// pair separation and the table row, for one pair at a time (ScalarLane,
+// geometry/scalar_lane.h) or several (the vector lanes of the pair kernels).
+// A lane type L holds one double per lane and provides, lane by lane and
+// each correctly rounded: + - * / with doubles converting to L, Sqrt, Trunc
+// (rounding toward zero), Abs, comparisons giving an L::Mask (& | ~ on
+// masks) and Select(mask, a, b). So every instantiation rounds exactly as
+// the scalar one.
+//
+// Templates only: a vector kernel includes this after its target pragma so
+// that each instantiation is compiled for its instruction set.
+#pragma once
+
+#include "state/simulation_state.h"
+
+// d + trunc(-2d), which maps (-1, 1) into [-0.5, 0.5]; 0 for a separation of
+// exactly one box edge (one coordinate 0, the other 1: the same point).
+template <typename L>
+L MinimumImageOf(L d) {
+  return Select(Abs(d) == L(1.0), L(0.0), d + Trunc(L(-2.0) * d));
+}
+
+// A pair's scaled separation s_i - s_j after the minimum image, its
+// Cartesian image x = h d and x . x, each sum left to right.
+template <typename L>
+struct SeparationLanes {
+  L d[3];
+  L x[3];
+  L q;
+};
+
+template <typename L>
+SeparationLanes<L> SeparationOf(const L (&si)[3], const L (&sj)[3], const Matrix3& h) {
+  SeparationLanes<L> p;
+#pragma GCC unroll 3
+  for (int c = 0; c < 3; ++c) p.d[c] = MinimumImageOf(si[c] - sj[c]);
+#pragma GCC unroll 3
+  for (int a = 0; a < 3; ++a) p.x[a] = L(h[a][0]) * p.d[0] + L(h[a][1]) * p.d[1] + L(h[a][2]) * p.d[2];
+  p.q = p.x[0] * p.x[0] + p.x[1] * p.x[1] + p.x[2] * p.x[2];
+  return p;
+}
+
+// The table row of a distance r with offset x = r - r_min:
+// k = trunc(r / r_max), b = trunc(x / Delta_r), m = (b + 1)(1 - k), valid
+// for rows 0 ... 500 (ordered comparisons: a distance that is not a number
+// has no row); row m, or 0 where there is none; delta = x - (row - 0.5) Delta_r.
+template <typename L>
+struct TableRowLanes {
+  typename L::Mask valid;
+  L m;  // the row number as computed, valid or not
+  L row;
+  L delta;
+};
+
+template <typename L>
+TableRowLanes<L> TableRowOf(L r, L x, L r_max, L Delta_r) {
+  const L k = Trunc(r / r_max);
+  const L b = Trunc(x / Delta_r);
+  const L m = (b + L(1.0)) * (L(1.0) - k);
+  const typename L::Mask valid = (m >= L(0.0)) & (m <= L(NumGridIntervals));
+  const L row = Select(valid, m, L(0.0));
+  return {valid, m, row, x - (row - L(0.5)) * Delta_r};
+}
+
+// The tabulated value of a row with coefficients c0, c1, c2 at offset delta:
+// (c1 delta + c0) + (delta delta) c2.
+template <typename L>
+L TableValueOf(L c0, L c1, L c2, L delta) {
+  return (c1 * delta + c0) + (delta * delta) * c2;
+}
