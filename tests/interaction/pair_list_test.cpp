@@ -35,7 +35,7 @@ struct Scenario {
 // below; the growing box ends too large for any pair to be left out, so the
 // list turns complete on the way.
 constexpr Scenario Scenarios[] = {{"fixed box", false, 0.0, 2.0},
-                                  {"squeezed box", true, 600.0, 1.5},
+                                  {"squeezed box", true, 1200.0, 1.5},
                                   {"growing box", true, 150.0, 1.5}};
 
 constexpr int Steps = 600;
