@@ -3,8 +3,6 @@
 // same one, and a stop leaves the answers read so far.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
 #include "support/scratch.h"
@@ -24,16 +22,13 @@ const std::string OddSession =
 const std::string OddSessionAnswers =
     "3\nFCC\n2.12E22\n3.405\n119.8d0\n39.948\n1.0D-3\n120.\nmd\nMD\nCONSTV\n5\n4\nY\ny\nN\ng_r\n,\nQUENCH\nCONSTV\n2\n2\nEXIT\n";
 
-// The clock lines of MD.out differ from run to run; its layout does not.
-std::string WithoutDigits(const std::string& text) { return std::regex_replace(text, std::regex("[0-9]"), "#"); }
-
 void ExpectSameFiles(const fs::path& replayed, const fs::path& original) {
   EXPECT_EQ(FilesIn(replayed), FilesIn(original));
   for (const std::string& name : FilesIn(original)) {
     const std::string expected = ReadWholeFile(original / name);
     const std::string actual = ReadWholeFile(replayed / name);
-    if (name == "MD.out")
-      EXPECT_EQ(WithoutDigits(actual), WithoutDigits(expected));
+    if (name == "MD.out")  // its clock lines differ from run to run
+      EXPECT_EQ(WithoutClockLines(actual), WithoutClockLines(expected));
     else
       EXPECT_TRUE(actual == expected) << name << " differs";
   }
