@@ -8,6 +8,7 @@
 #include <span>
 
 #include "geometry/pair_geometry.h"
+#include "io/file_names.h"
 #include "io/record_file.h"
 #include "state/constants.h"
 
@@ -47,5 +48,5 @@ GrHistogram ComputeGrHistogram() {
 
 void SampleGr() {
   const GrHistogram histogram = ComputeGrHistogram();
-  AppendRecord("g_r", std::span<const double>(histogram).subspan(1));
+  AppendRecord(GrSampleFile, std::span<const double>(histogram).subspan(1));
 }

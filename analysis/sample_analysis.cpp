@@ -30,6 +30,7 @@
 
 #include "io/console.h"
 #include "io/fatal.h"
+#include "io/file_names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/progress.h"
@@ -383,7 +384,7 @@ SeriesStatistics SampleStatistics(std::span<const double> series) {
 }
 
 void AnalyzeGr(int& sample_count, int values_per_record) {
-  const AnalysisTable table{"g_r", "OUTPUT_g_r", "      r        g_r         Error      Corr_Time   ",
+  const AnalysisTable table{GrSampleFile, GrTableFile, "      r        g_r         Error      Corr_Time   ",
                             "There are no g(r) samples: first make an MD run answering Y to calculate g(r).",
                             "g(r) analysis: bin",
                             1, values_per_record, GrPosition};
@@ -392,7 +393,7 @@ void AnalyzeGr(int& sample_count, int values_per_record) {
 
 void AnalyzeSk(int& sample_count, int values_per_record) {
   const int shells_with_radius = std::min(values_per_record, static_cast<int>(State.KShellMagnitude.size()));
-  const AnalysisTable table{"S_k", "OUTPUT_S_k", "k(Angstroms)     S_k         Error      Corr_Time   ",
+  const AnalysisTable table{SkSampleFile, SkTableFile, "k(Angstroms)     S_k         Error      Corr_Time   ",
                             "There are no S(k) samples: first make an MD run answering Y to calculate S(k).",
                             "S(k) analysis: shell",
                             2, shells_with_radius, SkPosition};

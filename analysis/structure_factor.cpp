@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "geometry/pair_geometry.h"
+#include "io/file_names.h"
 #include "io/record_file.h"
 #include "state/constants.h"
 #include "state/simulation_state.h"
@@ -270,5 +271,5 @@ void ComputeSkPerShell() {
 
 void SampleSk() {
   ComputeSkPerShell();
-  AppendRecord("S_k", State.SkPerShell);
+  AppendRecord(SkSampleFile, State.SkPerShell);
 }

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "state/simulation_state.h"
+#include "state/units.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ void AppendAtomLine(std::string& frame, std::string_view label, const Vec3& s) {
   frame += label;
   for (int a = 0; a < 3; ++a) {
     if (a > 0) frame += ' ';
-    frame += FormatFixed(State.SupercellEdge * (h[a][0] * s[0] + h[a][1] * s[1] + h[a][2] * s[2]), 12, 8);
+    frame += FormatFixed(AngstromOf(h[a][0] * s[0] + h[a][1] * s[1] + h[a][2] * s[2]), 12, 8);
   }
   frame += '\n';
 }
@@ -38,5 +40,5 @@ void WriteXmolFrame() {
   frame += "\nXMOL DATA\n";
   for (const Vec3& corner : BoxCorners) AppendAtomLine(frame, "O ", corner);
   for (int i = 0; i < State.NumAtoms; ++i) AppendAtomLine(frame, "C ", State.Position[static_cast<std::size_t>(i)]);
-  AppendToFile("MD.xmol", frame);
+  AppendToFile(XmolFile, frame);
 }

@@ -15,10 +15,12 @@
 #include "interaction/test_modes.h"
 #include "io/console.h"
 #include "io/fatal.h"
+#include "io/file_names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/velocities.h"
 #include "state/simulation_state.h"
+#include "state/units.h"
 
 namespace {
 
@@ -65,10 +67,10 @@ void CheckRunStart() {
 void WarnOnImplausibleRun() {
   const double step_seconds = State.TimeStep * State.TimeUnit;
   if (step_seconds > LongestPlausibleStepSeconds)
-    WriteNote("warning: the time step " + FormatFreeReal(State.TimeStep) + " is " + MessageReal(step_seconds * 1e15) +
+    WriteNote("warning: the time step " + FormatFreeReal(State.TimeStep) + " is " + MessageReal(FemtosecondsOf(State.TimeStep)) +
               " fs, above 20 fs: atoms may meet closer than the potential table reaches (" +
               MessageReal(10e-15 / State.TimeUnit) + " is 10 fs here)");
-  const double hottest = HighestPlausibleTemperatureInEpsilon * State.Epsilon;
+  const double hottest = KelvinOf(HighestPlausibleTemperatureInEpsilon);
   if (State.Temperature > hottest)
     WriteNote("warning: the temperature " + FormatFreeReal(State.Temperature) + " K is above 10 epsilon (" +
               MessageReal(hottest) + " K), far above any condensed phase");
@@ -90,7 +92,7 @@ void WriteLatticeReport() {
   WriteLine(" ");
   WriteLine("LATTICE PARAMETERS");
   WriteLine("Lattice constant of " + State.PlacementMethod + " Lattice is " +
-            FormatFixed(State.SupercellEdge * State.LatticeConstant, 8, 5) + " Anstroms.");
+            FormatFixed(AngstromOf(State.LatticeConstant), 8, 5) + " Anstroms.");
   WriteLine("Size of Supercell is " + edge + " * " + edge + " * " + edge + " Anstroms");
   WriteLine(" ");
   WriteLine("PROGRAM PARAMETERS");
@@ -122,7 +124,7 @@ void SetUpSimulation() {
   RescaleVelocities(measure_from_velocities);
   SetupKShells();
   WriteKSpaceReport();
-  CreateEmptyFile("MD.sca");
+  CreateEmptyFile(EmptyScaFile);
   StartMeasurementLog();
 }
 
@@ -184,9 +186,9 @@ void ReadTargetPressure() {
 }
 
 void PrepareSampleFiles() {
-  CreateEmptyFile("g_r");
-  CreateEmptyFile("S_k");
-  CreateEmptyFile("MD.xmol");
+  CreateEmptyFile(GrSampleFile);
+  CreateEmptyFile(SkSampleFile);
+  CreateEmptyFile(XmolFile);
   CreateEmptyFile(ExtxyzFile);
 }
 

@@ -18,6 +18,7 @@
 #include "io/clock.h"
 #include "io/console.h"
 #include "io/fatal.h"
+#include "io/file_names.h"
 #include "model/random.h"
 #include "model/velocities.h"
 #include "state/simulation_state.h"

@@ -1,12 +1,12 @@
 #include "app/report_file.h"
 
 #include "app/run_clock.h"
+#include "io/file_names.h"
 #include "io/files.h"
 #include "io/format.h"
 
 namespace {
 
-const std::string ReportFile = "MD.out";
 const std::string Blanks27(27, ' ');
 const std::string TimeLegend = Blanks27 + "hh:mm   ss.mms";
 

@@ -20,6 +20,7 @@
 #include "model/lattice.h"
 #include "state/constants.h"
 #include "state/simulation_state.h"
+#include "state/units.h"
 
 namespace {
 
@@ -60,14 +61,6 @@ void CheckSupercell(double density_typed) {
   if (!(State.Density > 0.0) || !std::isfinite(State.SupercellEdge) || !(State.SupercellEdge > 0.0))
     Refuse("the density is " + FormatFreeReal(density_typed) +
            " cm**(-3): it must be positive and give a finite supercell (argon: 2.12e22 atoms per cm**3)");
-}
-
-void DeriveUnits() {
-  State.MassUnit = State.ParticleMass * AtomicMassUnit;
-  State.EnergyUnit = State.Epsilon * BoltzmannConstant;
-  State.LengthUnit = State.SupercellEdge * Angstrom;
-  State.TimeUnit = State.LengthUnit * std::sqrt(State.MassUnit / State.EnergyUnit);
-  State.PressureUnit = State.EnergyUnit / (State.LengthUnit * State.LengthUnit * State.LengthUnit);
 }
 
 // `origin` names the answers and the verb ("epsilon 1e-318 K gives").
@@ -146,7 +139,7 @@ void DefineSystem() {
 
   const double sigma_typed = State.Sigma;
   State.Sigma = State.Sigma / State.SupercellEdge;
-  DeriveUnits();
+  DeriveUnitSystem();
   CheckUnits(density_typed);
   WarnOnImplausibleDensity(sigma_typed);
   State.NumAtoms = cells * cells * cells * static_cast<int>(State.AtomsPerCell);

@@ -17,6 +17,7 @@
 #include "geometry/periodic.h"
 #include "interaction/forces.h"
 #include "io/fatal.h"
+#include "io/file_names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/progress.h"
@@ -48,8 +49,8 @@ bool IsFinite(const Vec3& v) { return std::isfinite(v[0]) && std::isfinite(v[1])
 
 void SetUpRun() {
   State.CurrentStep = 0;
-  CreateEmptyFile("g_r");
-  CreateEmptyFile("S_k");
+  CreateEmptyFile(GrSampleFile);
+  CreateEmptyFile(SkSampleFile);
   State.BoxMass = RunBoxMass;
   ResetBox();
   InvertBox();

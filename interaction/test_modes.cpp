@@ -11,6 +11,7 @@
 
 #include "interaction/potential_tables.h"
 #include "io/console.h"
+#include "io/file_names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "state/simulation_state.h"
@@ -100,11 +101,11 @@ void RunComparison(const Comparison& test) {
 }  // namespace
 
 void TestPotential() {
-  RunComparison({State.PotentialTable, &ExactLennardJones::Potential, State.Epsilon, "ProgramV_r", "ExactV_r",
+  RunComparison({State.PotentialTable, &ExactLennardJones::Potential, State.Epsilon, ProgramPotentialFile, ExactPotentialFile,
                  "Integral of Parameterized V(r) r={", "Integral of Imperical     V(r) r={"});
 }
 
 void TestForce() {
-  RunComparison({State.ForceTable, &ExactLennardJones::ForceFactor, 1.0, "ProgramF_r", "ExactF_r",
+  RunComparison({State.ForceTable, &ExactLennardJones::ForceFactor, 1.0, ProgramForceFile, ExactForceFile,
                  "Integral of Parameterized F(r) r={", "Integral of Imperical     F(r) r={"});
 }

@@ -30,9 +30,6 @@ double ReadReal(std::string_view what);
 // A text cut or blank-filled to `width` characters, case kept.
 std::string ReadText(std::size_t width, std::string_view what);
 
-// The run record: `argonmd < MD.answers` replays the session.
-inline constexpr char AnswerRecordFile[] = "MD.answers";
-
 // Keeps the run record from here on: `path` is replaced by an empty file at
 // once (renamed over it, so that a replay reading the old record goes on
 // undisturbed) and every answer is appended as it is read, so a stop at any

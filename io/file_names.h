@@ -3,6 +3,8 @@
 #pragma once
 
 inline constexpr char ReportFile[] = "MD.out";
+// The run record: `argonmd < MD.answers` replays the session.
+inline constexpr char AnswerRecordFile[] = "MD.answers";
 inline constexpr char EmptyScaFile[] = "MD.sca";
 inline constexpr char MeasurementLogFile[] = "MD.thermo";
 inline constexpr char GrSampleFile[] = "g_r";

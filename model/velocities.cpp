@@ -16,6 +16,7 @@
 #include "model/random.h"
 #include "geometry/periodic.h"
 #include "state/simulation_state.h"
+#include "state/units.h"
 
 namespace {
 
@@ -41,20 +42,20 @@ void ScaleToEquipartition(double equipartition_kelvin, double measured_kelvin) {
   }
 }
 
-std::string Kelvin(double value) { return FormatFixed(value, 12, 5); }
+std::string KelvinField(double value) { return FormatFixed(value, 12, 5); }
 
 void ReportBefore(double measured_kelvin) {
   WriteLine(" ");
   WriteLine("BEFORE SCALING:");
-  WriteLine(" The System KE = " + Kelvin(measured_kelvin) + " Kelvin before scaling");
+  WriteLine(" The System KE = " + KelvinField(measured_kelvin) + " Kelvin before scaling");
 }
 
 void ReportAfter(double equipartition_kelvin, std::string_view corrected_suffix) {
   WriteLine(" ");
   WriteLine("AFTER SCALING:");
-  WriteLine("Corrected System KE = " + Kelvin(State.Epsilon * KineticEnergyOfVelocities()) +
+  WriteLine("Corrected System KE = " + KelvinField(KelvinOf(KineticEnergyOfVelocities())) +
             std::string(corrected_suffix));
-  WriteLine("     Equipartion KE = " + Kelvin(equipartition_kelvin) + " Kelvin");
+  WriteLine("     Equipartion KE = " + KelvinField(equipartition_kelvin) + " Kelvin");
   WriteLine(" ");
 }
 
@@ -80,15 +81,15 @@ void RescaleVelocities(const double& kinetic_energy) {
   const double equipartition = static_cast<double>(State.NumAtoms) * State.Temperature * 1.5;
   if (kinetic_energy == 0.0) {
     // Measure from the velocities themselves.
-    const double measured = State.Epsilon * KineticEnergyOfVelocities();
+    const double measured = KelvinOf(KineticEnergyOfVelocities());
     ReportBefore(measured);
-    WriteLine("Equipartion KE = " + Kelvin(equipartition) + " Kelvin");
+    WriteLine("Equipartion KE = " + KelvinField(equipartition) + " Kelvin");
     ScaleToEquipartition(equipartition, measured);
     ReportAfter(equipartition, " Kelvin after scaling");
     return;
   }
   // After a quench: scale from the run's mean kinetic energy and stop the box.
-  const double measured = State.Epsilon * kinetic_energy;
+  const double measured = KelvinOf(kinetic_energy);
   ReportBefore(measured);
   ScaleToEquipartition(equipartition, measured);
   State.BoxVelocity = {};

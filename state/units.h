@@ -1,13 +1,16 @@
-// Reduced values in laboratory units. Inside the program the length unit is
-// the supercell edge (not sigma), the energy unit epsilon, the mass unit the
-// particle mass and the time unit TimeUnit = L sqrt(m / epsilon); the system
-// dialog fixes them (EnergyUnit, LengthUnit, MassUnit, TimeUnit,
-// PressureUnit in SI). Every output that shows a laboratory value converts
+// The reduced units and reduced values in laboratory units. Inside the
+// program the length unit is the supercell edge (not sigma), the energy unit
+// epsilon, the mass unit the particle mass and the time unit
+// L sqrt(m / epsilon). Every output that shows a laboratory value converts
 // here.
 #pragma once
 
 #include "state/constants.h"
 #include "state/simulation_state.h"
+
+// EnergyUnit, LengthUnit, MassUnit, TimeUnit and PressureUnit in SI from
+// Epsilon (K), SupercellEdge (Angstrom) and ParticleMass (u).
+void DeriveUnitSystem();
 
 // An energy in epsilon, in Kelvin (energy / Boltzmann constant).
 inline double KelvinOf(double energy) { return energy * State.Epsilon; }
