@@ -97,6 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Stop{"NoInput", "", 2, ""}, Stop{"InputEndsInTheDialog", "3\nFCC\n", 2, "3\nFCC\n"},
                     Stop{"UnreadableAnswer", "3\nFCC\nlots of atoms\n", 2, "3\nFCC\nlots\n"},
                     Stop{"RefusedAnswer", "3\nFCC\n-1\n", 1, "3\nFCC\n-1\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
