@@ -8,11 +8,13 @@
 // whenever a pair crosses rc, which here gives a fluctuation of about
 // 4e-3 epsilon per atom at any step. Even shifted, the force keeps a jump at
 // rc (|V'(rc)| = 0.036 epsilon/sigma), and a pair crossing within a step
-// costs an error of order dt, not dt^2; with the small differences between
-// the force table and the slope of the energy table this is the floor: for
-// the argon crystal at 120 K over 0.4 time units it is reached near
-// dt = 0.0002 at a few 1e-6 epsilon per atom, while the run's step of 0.001
-// gives 1e-4.
+// costs an error of order dt, not dt^2. That is the floor: for the argon
+// crystal at 120 K over 0.4 time units the fourfold fall holds down to
+// dt = 1e-4, where the fluctuation is 1e-6 to 3e-6 epsilon per atom
+// (depending on the start); below it the fall is about twofold per
+// halving. What the tables add (their force is not exactly the slope of
+// their energy) is smaller still: the fluctuation goes on falling, to
+// 2e-7 at dt = 8e-6. The run's step of 0.001 gives 1.4e-4.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,26 +22,16 @@
 
 #include "dynamics/constant_volume.h"
 #include "dynamics/kinetic_energy.h"
-#include "geometry/pair_geometry.h"
 #include "interaction/forces.h"
+#include "interaction/shifted_potential.h"
 #include "support/crystals.h"
 #include "support/fixtures.h"
 
 namespace {
 
-// Kinetic plus shifted potential energy per atom.
-double ConservedEnergyPerAtom() {
-  double u = 0.0;
-  double pv = 0.0;
-  ComputePotentialEnergy(u, pv);
-  const double s6 = std::pow(State.Sigma / State.r_max, 6);
-  const double v_cut = 4.0 * (s6 * s6 - s6);
-  int pairs_inside = 0;
-  for (int i = 0; i < State.NumAtoms; ++i)
-    for (int j = i + 1; j < State.NumAtoms; ++j)
-      if (ComputePairGeometry(State.Position[i], State.Position[j], State.BoxMatrix).r < State.r_max) ++pairs_inside;
-  return KineticEnergy() + (u - State.TailCorrection) - pairs_inside * v_cut / State.NumAtoms;
-}
+// Kinetic plus shifted potential energy per atom (the measurement log's
+// E_conserved_per_atom_eps).
+double ConservedEnergyPerAtom() { return KineticEnergy() + ShiftedPotentialEnergy(); }
 
 constexpr double Duration = 0.4;
 constexpr double SampleEvery = 0.004;
@@ -80,7 +72,7 @@ TEST_F(EnergyConservationTest, FluctuationFallsFourfoldPerHalvedStepDownToTheFlo
     EXPECT_LT(ratio, 4.5) << "dt " << steps[i - 1] << " to " << steps[i];
   }
   EXPECT_LT(fluctuation[2], 2e-4) << "at the run's step";
-  // The floor, where the halvings gain less than fourfold: a few 1e-6.
+  // Near the floor: a few 1e-6.
   for (std::size_t i = 4; i < std::size(steps); ++i) EXPECT_LT(fluctuation[i], 1e-5) << "dt " << steps[i];
 }
 
