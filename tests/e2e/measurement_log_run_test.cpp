@@ -2,7 +2,8 @@
 // set up, every MD and QUENCH run appended under its own "#" line, one line
 // per measurement consistent with the system's units; the conserved energy
 // of a constant-volume run of the argon example drifts far less than the
-// classic total energy fluctuates; and a run's seed stands in the header.
+// classic total energy fluctuates; and the ready example for 120 K reaches
+// it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +173,23 @@ TEST(MeasurementLogRun, TotalEnergyOfTheArgonExampleStaysInItsBand) {
   EXPECT_LT(*high - *low, 0.02) << "from " << *low << " to " << *high;
   EXPECT_LT(*high, -4.5);
   EXPECT_GT(*low, -5.5);
+}
+
+TEST(MeasurementLogRun, ExampleForOneHundredAndTwentyKelvinReachesItsTemperature) {
+  ScratchDirectory work;
+  const ProgramResult result =
+      RunProgramIn(work.path(), ReadWholeFile(fs::path(ARGONMD_SOURCE_DIR) / "examples" / "argon-120K.in"));
+  ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
+  EXPECT_EQ(result.Stderr, "");
+  std::vector<Row> production;
+  double quenches = 0;
+  for (const Row& row : ReadLog(ReadWholeFile(work.path() / "MD.thermo")).Rows) {
+    if (row.at("quench") == 0) production.push_back(row);
+    else quenches = row.at("run");
+  }
+  ASSERT_EQ(production.size(), 500u);
+  EXPECT_EQ(production.front().at("run"), quenches + 1) << "the production run follows the quenches";
+  EXPECT_NEAR(Mean(Column(production, "T_internal_K")), 120.0, 1.0);
 }
 
 }  // namespace
