@@ -24,14 +24,6 @@
 
 namespace {
 
-// The three sampling flags keep their values from one MD run to the next.
-struct SamplingFlags {
-  bool CalcGr = false;
-  bool CalcSk = false;
-  bool PrintPositions = false;
-};
-SamplingFlags Sampling;
-
 const std::string NoMatch = "Your selection did not match one the options given.";
 
 // Time steps above this make atoms meet closer than the potential table
@@ -206,9 +198,9 @@ void AskYesNo(std::string_view question, bool& flag) {
 }
 
 void AskSamplingQuestions() {
-  AskYesNo("Do you want to calculate g(r)? ( Y or N )", Sampling.CalcGr);
-  AskYesNo("Do you want to calculate S(k)? ( Y or N )", Sampling.CalcSk);
-  AskYesNo("Do you want to print the Atom Positions? ( Y or N )", Sampling.PrintPositions);
+  AskYesNo("Do you want to calculate g(r)? ( Y or N )", State.CalcGr);
+  AskYesNo("Do you want to calculate S(k)? ( Y or N )", State.CalcSk);
+  AskYesNo("Do you want to print the Atom Positions? ( Y or N )", State.PrintPositions);
 }
 
 using RunRoutine = void (*)(double&, bool, bool, bool, bool);
@@ -222,10 +214,10 @@ void StartRun(RunRoutine run, bool quench, bool constant_pressure) {
     PrepareSampleFiles();
     AskSamplingQuestions();
     StartRunLog({.ConstantPressure = constant_pressure,
-                 .SampleGr = Sampling.CalcGr,
-                 .SampleSk = Sampling.CalcSk,
-                 .WritePositions = Sampling.PrintPositions});
-    run(State.MeanKineticEnergy, false, Sampling.CalcGr, Sampling.CalcSk, Sampling.PrintPositions);
+                 .SampleGr = State.CalcGr,
+                 .SampleSk = State.CalcSk,
+                 .WritePositions = State.PrintPositions});
+    run(State.MeanKineticEnergy, false, State.CalcGr, State.CalcSk, State.PrintPositions);
   }
 }
 

@@ -58,6 +58,11 @@ struct SimulationState {
   int MeasureInterval = 0;
   int NumMeasurements = 0;
   double TargetPressure = 0.0;  // reduced
+  // The three Y/N answers of an MD run; they keep their values from one MD
+  // run to the next (an answer other than Y or N changes nothing).
+  bool CalcGr = false;
+  bool CalcSk = false;
+  bool PrintPositions = false;
 
   // The run being made, as the measurement log names it.
   int RunNumber = 0;  // 1, 2, ... in the session; 0 before the first run
