@@ -349,7 +349,7 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
   std::string text = std::string(table.header) + '\n';
   for (std::size_t c = 0; c < statistics.size(); ++c)
     text += TableLine(table.position(table.first_column + static_cast<int>(c)), statistics[c]);
-  WriteTextFile(table.table_file, text);
+  ReplaceFile(table.table_file, text);
 }
 
 void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTable& table) {

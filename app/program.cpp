@@ -19,6 +19,8 @@
 #include "io/console.h"
 #include "io/fatal.h"
 #include "io/file_names.h"
+#include "io/files.h"
+#include "io/signals.h"
 #include "model/random.h"
 #include "model/velocities.h"
 #include "state/simulation_state.h"
@@ -117,6 +119,7 @@ CommandLine ReadCommandLine(std::span<char* const> arguments) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  InstallSignalHandlers();
   // argv[0] is the program's name; a caller may pass none at all.
   const std::span<char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
   const CommandLine line = ReadCommandLine(arguments.empty() ? arguments : arguments.subspan(1));
@@ -125,13 +128,16 @@ int RunProgram(int argc, char** argv) {
       return ExitInputOutput;
     case Action::Help:
       std::cout << Usage;
+      FlushConsole();
       return 0;
     case Action::Version:
       std::cout << "argonmd " << ProgramVersion << '\n';
+      FlushConsole();
       return 0;
     case Action::Run:
       break;
   }
+  LockWorkingFolder();
 
   const ClockReading start = ReadClock();
   SeedRandNum(line.seed);

@@ -21,6 +21,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "io/progress.h"
+#include "io/signals.h"
 #include "state/simulation_state.h"
 
 namespace {
@@ -121,6 +122,7 @@ void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool sk
     for (int k = 1; k <= interval; ++k) {
       State.CurrentStep = ++step;
       time_step(State.TimeStep, k == interval);
+      StopIfInterrupted();  // SIGINT, SIGTERM, SIGHUP end the run here, between steps
     }
     const double e_k = Measure(m, skip_sampling, calc_gr, calc_sk, print_positions);
     kinetic_energy_sum = e_k + kinetic_energy_sum;

@@ -75,7 +75,7 @@ double WriteSamples(const char* file, double file_scale, double h, const Value& 
     content += TableLine(r, file_scale * sample);
     sum = sum + sample;
   }
-  WriteTextFile(file, content);
+  ReplaceFile(file, content);
   return sum;
 }
 

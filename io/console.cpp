@@ -6,25 +6,68 @@
 // make a number the program cannot compute with (no NaN, no infinity).
 #include "io/console.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <streambuf>
 
 #include "io/fatal.h"
 #include "io/files.h"
+#include "io/signals.h"
 
 namespace {
 
-std::istream* console_input = &std::cin;
+// Standard input read straight from its descriptor. A wait for the next
+// answer wakes for a signal, and a signal that came just before the wait
+// began is seen within a fifth of a second; a read error is named rather
+// than taken for the end of the input.
+class StandardInputBuffer : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    constexpr int WakeEveryMilliseconds = 200;
+    for (;;) {
+      StopIfInterrupted();
+      pollfd wait{STDIN_FILENO, POLLIN, 0};
+      const int ready = ::poll(&wait, 1, WakeEveryMilliseconds);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+      const ssize_t got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+      if (got > 0) {
+        setg(buffer_, buffer_, buffer_ + got);
+        return traits_type::to_int_type(buffer_[0]);
+      }
+      if (got == 0) return traits_type::eof();
+      if (errno == EINTR || errno == EAGAIN) continue;
+      FailWithMessage(std::string("cannot read standard input: ") + std::strerror(errno), ExitInputOutput);
+    }
+  }
+
+ private:
+  char buffer_[65536];
+};
+
+std::istream& StandardInput() {
+  static StandardInputBuffer buffer;
+  static std::istream stream(&buffer);
+  return stream;
+}
+
+std::istream* console_input = &StandardInput();
 std::ostream* console_output = &std::cout;
 // The run record's file name; empty when no record is kept (tests).
 std::string answer_record;
+std::size_t console_lines_read = 0;
+
+// No answer is this long; the limit keeps an endless line (standard input
+// from /dev/zero) from growing memory without bound.
+constexpr std::size_t LongestLine = std::size_t{1} << 20;
 
 // A carriage return counts as a blank so that CRLF line ends read like LF.
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -69,12 +112,31 @@ void RecordAnswer(const std::string& token) {
   AppendToFile(answer_record, (token.empty() ? std::string(",") : token) + "\n");
 }
 
+[[noreturn]] void FailOnLongLine() {
+  FailWithMessage("line " + std::to_string(console_lines_read) + " is longer than 1 MiB", ExitInputOutput);
+}
+
+// The next line without its line end; false at the end of the input.
+bool ReadLine(std::string& line) {
+  StopIfInterrupted();
+  line.clear();
+  ++console_lines_read;
+  std::streambuf& input = *console_input->rdbuf();
+  for (;;) {
+    const auto c = input.sbumpc();
+    if (c == std::streambuf::traits_type::eof()) return !line.empty();
+    if (c == '\n') return true;
+    if (line.size() == LongestLine) FailOnLongLine();
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 // The next answer: the first value of the next non-blank line. A line that
 // opens with a comma gives an empty value.
 std::string ReadToken(std::string_view what) {
   FlushConsole();  // the prompt is on screen before we wait
   std::string line;
-  while (std::getline(*console_input, line)) {
+  while (ReadLine(line)) {
     std::size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;
     if (start == line.size()) continue;
@@ -100,20 +162,20 @@ std::size_t SkipDigits(std::string_view& text) {
 void SetConsoleStreams(std::istream& input, std::ostream& output) {
   console_input = &input;
   console_output = &output;
+  console_lines_read = 0;
 }
 
 void ResetConsoleStreams() {
-  console_input = &std::cin;
+  console_input = &StandardInput();
   console_output = &std::cout;
   answer_record.clear();
+  console_lines_read = 0;
 }
 
 void StartAnswerRecord(const std::string& path) {
-  // Built under another name and renamed over the old record, never
-  // truncated in place: the old one may be what standard input is reading.
-  const std::string fresh = path + ".new";
-  CreateEmptyFile(fresh);
-  if (std::rename(fresh.c_str(), path.c_str()) != 0) FailOnFile("rename to", path, errno);
+  // Replaced by a new file renamed over it, never truncated in place: the
+  // old one may be what standard input is reading.
+  ReplaceFile(path, {});
   answer_record = path;
 }
 
@@ -122,6 +184,7 @@ void FlushConsole() {
   console_output->flush();
   if (!*console_output) {
     const int error_number = errno;
+    StopIfInterrupted();  // a signal that cut a wait on the output is no write error
     console_output->clear();
     std::string message = "cannot write the console output (standard output)";
     if (error_number != 0) {

@@ -36,7 +36,8 @@ std::string ReadText(std::size_t width, std::string_view what);
 // point leaves the answers read so far. Ended by ResetConsoleStreams.
 void StartAnswerRecord(const std::string& path);
 
-// Points the dialog at other streams (tests); the defaults are std::cin and std::cout.
+// Points the dialog at other streams (tests); the defaults are standard input
+// (read from its descriptor, not through std::cin) and std::cout.
 void SetConsoleStreams(std::istream& input, std::ostream& output);
 void ResetConsoleStreams();
 

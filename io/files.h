@@ -1,7 +1,9 @@
 // Files of the working directory. Each call opens its file, writes or reads
 // it whole and closes it before it returns, so what a routine wrote is
 // complete on disk when it returns. A failure names the file and the
-// system's reason and ends the program (exit status 2).
+// system's reason and ends the program (exit status 2). Nothing is waited
+// on: a name that is a FIFO is refused rather than opened. Symbolic links
+// are followed; devices such as /dev/null are written in place.
 #pragma once
 
 #include <string>
@@ -10,11 +12,23 @@
 // Creates the file empty, replacing any file of that name.
 void CreateEmptyFile(const std::string& path);
 
-// Replaces the file with `content`.
+// Starts the file with `content`, in place: for files that then grow record
+// by record (the report, the measurement log).
 void WriteTextFile(const std::string& path, std::string_view content);
+
+// Replaces a file that is written whole (a table) with `content` at once:
+// written beside it under another name, then renamed over it, so a failed
+// write leaves the previous file as it was and no partial file behind. A
+// target that is no regular file (a device) is written in place.
+void ReplaceFile(const std::string& path, std::string_view content);
 
 // Appends `content`, creating the file if it is missing.
 void AppendToFile(const std::string& path, std::string_view content);
 
 // True when a regular file of that name exists.
 bool FileExists(const std::string& path);
+
+// Takes the working folder for this program until it ends, before any file
+// is changed, so that two programs never write into one folder. Another
+// program holding it ends this one (exit status 2).
+void LockWorkingFolder();

@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "io/signals.h"
+
 namespace {
 
 constexpr double FirstDrawAfter = 1.0;
@@ -122,6 +124,7 @@ void UpdateProgress(int done, double temperature_kelvin, double potential_per_at
 }
 
 void UpdateProgress(int done) {
+  StopIfInterrupted();  // an analysis has no other point between its steps to end at
   if (!Shown()) return;
   const double now = Output.ClockSeconds();
   if (DrawingDue(now)) Draw(done, now, {});

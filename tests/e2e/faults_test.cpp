@@ -1,14 +1,18 @@
 // File-system faults at every file the program writes or reads: a directory
-// in the way, a full disk (at the first byte and in the middle of a file), a
-// read-only working directory, and sample files deleted, cut or extended
-// between a run and its analysis. A write fault ends the program with a
-// message naming the file and status 2, and leaves what was written before it
-// as it was; a damaged sample file is analysed as far as it is whole.
+// or a FIFO in the way, a full disk (at the first byte and in the middle of a
+// file), a read-only working directory, and sample files deleted, cut or
+// extended between a run and its analysis. A write fault ends the program
+// with a message naming the file and status 2, and leaves what was written
+// before it as it was: a file written whole keeps its previous version; a
+// damaged sample file is analysed as far as it is whole.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <vector>
 
 #include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
@@ -41,10 +45,12 @@ bool HasWord(const std::string& text, const std::string& word) {
   return false;
 }
 
-// Each written file with a script that makes the program write it.
+// Each written file with a script that makes the program write it, and
+// whether it is written whole (replaced at once) or grows record by record.
 struct WrittenFile {
   const char* Name;
   std::string Script;
+  bool WrittenWhole = false;
 };
 
 void PrintTo(const WrittenFile& file, std::ostream* out) { *out << file.Name; }
@@ -61,12 +67,12 @@ const WrittenFile WrittenFiles[] = {
     {"S_k", SampledRun("N\nY\nN\n")},
     {"MD.xmol", SampledRun("N\nN\nY\n")},
     {"MD.extxyz", SampledRun("N\nN\nY\n")},
-    {"OUTPUT_g_r", ArgonStart + "MD\nCONSTV\n1\n2\nY\nN\nN\ng_r\nEXIT\n"},
-    {"OUTPUT_S_k", ArgonStart + "MD\nCONSTV\n1\n2\nN\nY\nN\nS_k\nEXIT\n"},
-    {"ProgramV_r", ArgonStart + "V_TEST\nEXIT\n"},
-    {"ExactV_r", ArgonStart + "V_TEST\nEXIT\n"},
-    {"ProgramF_r", ArgonStart + "F_TEST\nEXIT\n"},
-    {"ExactF_r", ArgonStart + "F_TEST\nEXIT\n"},
+    {"OUTPUT_g_r", ArgonStart + "MD\nCONSTV\n1\n2\nY\nN\nN\ng_r\nEXIT\n", true},
+    {"OUTPUT_S_k", ArgonStart + "MD\nCONSTV\n1\n2\nN\nY\nN\nS_k\nEXIT\n", true},
+    {"ProgramV_r", ArgonStart + "V_TEST\nEXIT\n", true},
+    {"ExactV_r", ArgonStart + "V_TEST\nEXIT\n", true},
+    {"ProgramF_r", ArgonStart + "F_TEST\nEXIT\n", true},
+    {"ExactF_r", ArgonStart + "F_TEST\nEXIT\n", true},
 };
 
 std::string FileNameOf(const testing::TestParamInfo<WrittenFile>& info) {
@@ -140,32 +146,110 @@ TEST_P(WriteFaults, FullDiskStopsNamingTheFile) {
 
 // The disk fills up while the file is being written: the program may write
 // no more than a limit that falls inside this file. Other files as large go
-// to /dev/null, where the limit does not reach. An append that fails is cut
-// back, so the sample files keep whole records only.
-TEST_P(WriteFaults, DiskFullInTheMiddleStopsNamingTheFileAndKeepsWhatWasWritten) {
-  const std::string target = GetParam().Name;
-  const std::uintmax_t size = fs::file_size(Reference() / target);
-  if (size < 2) GTEST_SKIP() << target << " is empty: there is no middle";
-  // MD.out holds the start block when the program writes the finish block.
-  const std::string report = ReadWholeFile(Reference() / "MD.out");
-  std::uintmax_t others = target == "MD.out" ? report.find(" MD Finished: ") - 28 : report.size();
-
-  ScratchDirectory work;
-  for (const std::string& name : FilesIn(Reference())) {
-    if (name == target || name == "MD.out") continue;
-    if (fs::file_size(Reference() / name) + 1 < size)
-      others = std::max(others, fs::file_size(Reference() / name));
-    else
-      fs::create_symlink("/dev/null", work.path() / name);
+// to /dev/null, where the limit does not reach. The limit is met with the
+// system's default for SIGXFSZ, which would end the program unheard.
+class FileSizeLimitFaults : public WriteFaults {
+ protected:
+  // Options for a run into `work` that meets the limit inside the file.
+  RunOptions LimitInsideTheFile(const fs::path& work) const {
+    const std::string target = GetParam().Name;
+    const std::uintmax_t size = fs::file_size(Reference() / target);
+    // MD.out holds the start block when the program writes the finish block.
+    const std::string report = ReadWholeFile(Reference() / "MD.out");
+    std::uintmax_t others = target == "MD.out" ? report.find(" MD Finished: ") - 28 : report.size();
+    for (const std::string& name : FilesIn(Reference())) {
+      if (name == target || name == "MD.out") continue;
+      if (fs::file_size(Reference() / name) + 1 < size)
+        others = std::max(others, fs::file_size(Reference() / name));
+      else
+        fs::create_symlink("/dev/null", work / name);
+    }
+    EXPECT_LT(others + 1, size);
+    RunOptions options;
+    options.FileSizeLimit = target == "MD.out" ? others + 1 : (others + size) / 2;
+    return options;
   }
-  ASSERT_LT(others + 1, size);
-  RunOptions options;
-  options.FileSizeLimit = target == "MD.out" ? others + 1 : (others + size) / 2;
-  const ProgramResult result = RunProgram(work.path(), GetParam().Script, options);
+
+  void SetUp() override {
+    WriteFaults::SetUp();
+    if (!IsSkipped() && !HasFatalFailure() && fs::file_size(Reference() / GetParam().Name) < 2)
+      GTEST_SKIP() << GetParam().Name << " is empty: there is no middle";
+  }
+
+  // The working folder holds the files the run was meant to leave and no
+  // other (no temporary of a replacement).
+  void ExpectNoStrayFiles(const fs::path& work) const {
+    for (const std::string& name : FilesIn(work))
+      EXPECT_TRUE(fs::exists(Reference() / name) || fs::is_symlink(work / name)) << "a stray file: " << name;
+  }
+};
+
+// An append that fails is cut back, so the sample files keep whole records
+// only; a file written whole is not there at all rather than cut.
+TEST_P(FileSizeLimitFaults, StopsNamingTheFileAndKeepsWhatWasWritten) {
+  const std::string target = GetParam().Name;
+  ScratchDirectory work;
+  const ProgramResult result = RunProgram(work.path(), GetParam().Script, LimitInsideTheFile(work.path()));
   ExpectStopNamingTheFile(result);
   ExpectNothingEarlierDamaged(work.path());
-  EXPECT_LT(fs::file_size(work.path() / target), size);
+  if (GetParam().WrittenWhole)
+    EXPECT_FALSE(fs::exists(work.path() / target)) << "a part of " << target << " was left";
+  else
+    EXPECT_LT(fs::file_size(work.path() / target), fs::file_size(Reference() / target));
   EXPECT_TRUE(SampleFilesAreWhole(work.path()));
+  ExpectNoStrayFiles(work.path());
+}
+
+// A file written whole whose new version cannot be written keeps the
+// version an earlier run left.
+class WholeFileFaults : public FileSizeLimitFaults {};
+
+TEST_P(WholeFileFaults, FailedReplacementKeepsThePreviousFile) {
+  ScratchDirectory work;
+  const std::string earlier = "the table of an earlier run\n";
+  WriteWholeFile(work.path() / GetParam().Name, earlier);
+  const ProgramResult result = RunProgram(work.path(), GetParam().Script, LimitInsideTheFile(work.path()));
+  ExpectStopNamingTheFile(result);
+  EXPECT_EQ(ReadWholeFile(work.path() / GetParam().Name), earlier);
+  ExpectNoStrayFiles(work.path());
+}
+
+// A symbolic link is followed: the file it points to, in another folder,
+// gets what the faultless run wrote, and the link stays a link to it.
+TEST_P(WriteFaults, LinkIsFollowedToItsTarget) {
+  ScratchDirectory work;
+  ScratchDirectory elsewhere;
+  const fs::path target = elsewhere.path() / "kept";
+  WriteWholeFile(target, "an earlier version\n");
+  fs::create_symlink(target, work.path() / GetParam().Name);
+  const ProgramResult result = RunProgramIn(work.path(), GetParam().Script);
+  EXPECT_TRUE(EndedByItself(result));
+  EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+  EXPECT_TRUE(fs::is_symlink(work.path() / GetParam().Name));
+  // The report differs from the faultless run in its clock lines only.
+  auto comparable = [&](const fs::path& file) {
+    const std::string content = ReadWholeFile(file);
+    return std::string(GetParam().Name) == "MD.out" ? WithoutClockLines(content) : content;
+  };
+  EXPECT_EQ(comparable(target), comparable(Reference() / GetParam().Name));
+  EXPECT_EQ(FilesIn(elsewhere.path()), std::vector<std::string>{"kept"}) << "a temporary was left beside the target";
+}
+
+// A FIFO in place of a file would block the program until a reader came:
+// it is refused at once, and stays as it was.
+TEST_P(WriteFaults, FifoInTheWayIsRefusedAtOnce) {
+  ScratchDirectory work;
+  const fs::path fifo = work.path() / GetParam().Name;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  RunOptions options;
+  options.TimeLimit = std::chrono::seconds(30);
+  const ProgramResult result = RunProgram(work.path(), GetParam().Script, options);
+  ExpectStopNamingTheFile(result);
+  EXPECT_NE(result.Stderr.find("cannot open file '" + std::string(GetParam().Name) + "': it is a FIFO"),
+            std::string::npos)
+      << result.Stderr;
+  ExpectNothingEarlierDamaged(work.path());
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 // MD.out and MD.sca fail when the directory is read-only from the start; the
@@ -213,6 +297,16 @@ TEST_P(WriteFaults, ReadOnlyDirectoryStopsNamingTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, WriteFaults, testing::ValuesIn(WrittenFiles), FileNameOf);
+INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, FileSizeLimitFaults, testing::ValuesIn(WrittenFiles), FileNameOf);
+
+std::vector<WrittenFile> FilesWrittenWhole() {
+  std::vector<WrittenFile> whole;
+  std::copy_if(std::begin(WrittenFiles), std::end(WrittenFiles), std::back_inserter(whole),
+               [](const WrittenFile& file) { return file.WrittenWhole; });
+  return whole;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFileWrittenWhole, WholeFileFaults, testing::ValuesIn(FilesWrittenWhole()), FileNameOf);
 
 // The console is written like a file: output that cannot be written (a full
 // disk under a redirected standard output) ends the program with a message,

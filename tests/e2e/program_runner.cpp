@@ -43,19 +43,28 @@ void Close(int& descriptor) {
 }
 
 // Between fork and exec only async-signal-safe calls.
-[[noreturn]] void StartChild(const Pipe& in, const Pipe& out, const Pipe& err, const char* stdout_file,
-                             const char* directory, char* const* argv, const RunOptions& options) {
+[[noreturn]] void StartChild(const Pipe& in, const Pipe& out, const Pipe& err, const char* stdin_file,
+                             const char* stdout_file, const char* directory, char* const* argv,
+                             const RunOptions& options) {
+  const int input = *stdin_file != '\0' ? ::open(stdin_file, O_RDONLY) : in.Read;
   const int output = *stdout_file != '\0' ? ::open(stdout_file, O_WRONLY | O_CREAT | O_TRUNC, 0644) : out.Write;
-  if (output < 0 || ::dup2(in.Read, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(err.Write, 2) < 0 ||
+  if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(err.Write, 2) < 0 ||
       ::chdir(directory) != 0)
     ::_exit(127);
-  // The test ignores SIGPIPE; the program must meet the default again.
+  // The test ignores SIGPIPE; the program must meet the default again, and
+  // the default SIGXFSZ too: it must itself keep them from ending it.
   ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
+  // A test started in the background of a shell inherits SIGINT ignored;
+  // the program is tested as a user's shell starts it.
+  for (const int ending : {SIGINT, SIGTERM, SIGHUP}) ::signal(ending, SIG_DFL);
   if (options.FileSizeLimit > 0) {
-    // A write beyond the limit then fails with EFBIG, as on a full disk.
-    ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{static_cast<rlim_t>(options.FileSizeLimit), static_cast<rlim_t>(options.FileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+  }
+  if (options.AddressSpaceLimit > 0) {
+    const rlimit limit{static_cast<rlim_t>(options.AddressSpaceLimit), static_cast<rlim_t>(options.AddressSpaceLimit)};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
   }
   if (options.User >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(options.User)) != 0 ||
                             ::setuid(static_cast<uid_t>(options.User)) != 0))
@@ -133,6 +142,7 @@ ProgramResult RunProgram(const fs::path& directory, const std::string& input, co
   Pipe out = MakePipe();
   Pipe err = MakePipe();
   const std::string directory_text = directory.string();
+  const std::string stdin_file = options.StdinFile.string();
   const std::string stdout_file = options.StdoutFile.string();
   // argv is built before the fork: the child may not allocate.
   std::vector<std::string> words{options.Binary};
@@ -143,7 +153,7 @@ ProgramResult RunProgram(const fs::path& directory, const std::string& input, co
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0)
-    StartChild(in, out, err, stdout_file.c_str(), directory_text.c_str(), argv.data(), options);
+    StartChild(in, out, err, stdin_file.c_str(), stdout_file.c_str(), directory_text.c_str(), argv.data(), options);
   Close(in.Read);
   Close(out.Write);
   Close(err.Write);
@@ -152,7 +162,14 @@ ProgramResult RunProgram(const fs::path& directory, const std::string& input, co
   InputFeeder feeder(in.Write, input, options.Steps);
   const fs::path kill_file = options.KillWhenFile.empty() ? fs::path() : directory / options.KillWhenFile;
   const auto deadline = Clock::now() + options.TimeLimit;
-  bool stopped = false;
+  auto shown = [&](const std::string& text) { return !text.empty() && result.Stdout.find(text) != std::string::npos; };
+  // A program that outlives its time, even after the stop signal, is killed.
+  auto enforce_deadline = [&] {
+    if (result.TimedOut || Clock::now() <= deadline) return;
+    ::kill(child, SIGKILL);
+    result.TimedOut = true;
+  };
+  bool stdout_closed_on_purpose = false;
   while (out.Read >= 0 || err.Read >= 0) {
     feeder.Advance(result.Stdout);
     pollfd watched[3] = {{out.Read, POLLIN, 0}, {err.Read, POLLIN, 0}, {-1, POLLOUT, 0}};
@@ -164,14 +181,18 @@ ProgramResult RunProgram(const fs::path& directory, const std::string& input, co
     if (watched[1].revents != 0 && !Drain(err.Read, result.Stderr)) Close(err.Read);
     if ((watched[2].revents & POLLOUT) != 0) feeder.Write();
     if ((watched[2].revents & (POLLERR | POLLHUP)) != 0) feeder.Abandon();
-    if (stopped) continue;
-    if (!kill_file.empty() && FileHasReached(kill_file, options.KillAtSize)) {
-      ::kill(child, SIGKILL);
-      result.Killed = stopped = true;
-    } else if (Clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      result.TimedOut = stopped = true;
+    // Closed before the next step of the input is sent, so the program
+    // writes again only into a pipe without a reader.
+    if (!stdout_closed_on_purpose && shown(options.CloseStdoutWhenShown)) {
+      Close(out.Read);
+      stdout_closed_on_purpose = true;
     }
+    if (!result.Killed && ((!kill_file.empty() && FileHasReached(kill_file, options.KillAtSize)) ||
+                           shown(options.KillWhenShown))) {
+      ::kill(child, options.StopSignal);
+      result.Killed = true;
+    }
+    enforce_deadline();
   }
   feeder.Abandon();
 
@@ -179,10 +200,7 @@ ProgramResult RunProgram(const fs::path& directory, const std::string& input, co
   int status = 0;
   rusage usage{};
   while (::wait4(child, &status, WNOHANG, &usage) == 0) {
-    if (!stopped && Clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      result.TimedOut = stopped = true;
-    }
+    enforce_deadline();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (WIFEXITED(status)) result.ExitStatus = WEXITSTATUS(status);

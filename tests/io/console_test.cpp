@@ -249,6 +249,21 @@ TEST_F(ConsoleDeathTest, EndOfInputEndsTheProgram) {
   }
 }
 
+// No answer is near a mebibyte: a longer line (an endless one from
+// /dev/zero, say) is refused by its number before it fills the memory.
+TEST_F(ConsoleDeathTest, LineLongerThanOneMiBEndsTheProgramNamingIt) {
+  const std::string too_long((std::size_t{1} << 20) + 1, 'x');
+  CaptureConsole(too_long + "\n3\n");
+  EXPECT_EXIT(ReadInteger("cells"), ::testing::ExitedWithCode(2), "line 1 is longer than 1 MiB");
+  CaptureConsole("3\n\n  \n" + too_long);
+  EXPECT_EXIT(
+      {
+        ReadInteger("cells");
+        ReadText(4, "shape");
+      },
+      ::testing::ExitedWithCode(2), "line 4 is longer than 1 MiB");
+}
+
 TEST_F(ConsoleDeathTest, EndOfInputAfterEarlierAnswers) {
   CaptureConsole("3\nFCC\n");
   EXPECT_EXIT(

@@ -1,9 +1,15 @@
 // Whole-file writes in a scratch folder: replace, append, and the fatal end
 // naming the file and the reason when the system refuses.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "io/files.h"
 #include "support/scratch.h"
@@ -55,13 +61,94 @@ TEST_F(Files, FileExistsOnlyForRegularFiles) {
   EXPECT_TRUE(FileExists(PathOf("plain")));
 }
 
+// The names in the scratch folder, so a test can see that no temporary of
+// a replacement was left.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Files, ReplaceFileReplacesKeepingThePermissions) {
+  const std::string path = PathOf("OUTPUT_g_r");
+  ReplaceFile(path, "first table\nof two lines\n");
+  EXPECT_EQ(ReadWholeFile(path), "first table\nof two lines\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ReplaceFile(path, "second\n");
+  EXPECT_EQ(ReadWholeFile(path), "second\n");
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"OUTPUT_g_r"});
+}
+
+// The link stays and points at the new content, in the target's folder.
+TEST_F(Files, ReplaceFileFollowsLinksToTheirTarget) {
+  fs::create_directory(PathOf("tables"));
+  WriteTextFile(PathOf("tables/g_r.txt"), "old\n");
+  fs::create_symlink("tables/g_r.txt", PathOf("OUTPUT_g_r"));
+  fs::create_symlink("OUTPUT_g_r", PathOf("link_to_link"));
+  ReplaceFile(PathOf("link_to_link"), "new\n");
+  EXPECT_TRUE(fs::is_symlink(PathOf("OUTPUT_g_r")));
+  EXPECT_TRUE(fs::is_symlink(PathOf("link_to_link")));
+  EXPECT_EQ(ReadWholeFile(PathOf("tables/g_r.txt")), "new\n");
+  EXPECT_EQ(NamesIn(PathOf("tables")), std::vector<std::string>{"g_r.txt"});
+  // A link whose target does not exist yet gets it created.
+  fs::create_symlink("tables/S_k.txt", PathOf("OUTPUT_S_k"));
+  ReplaceFile(PathOf("OUTPUT_S_k"), "made\n");
+  EXPECT_TRUE(fs::is_symlink(PathOf("OUTPUT_S_k")));
+  EXPECT_EQ(ReadWholeFile(PathOf("tables/S_k.txt")), "made\n");
+}
+
+// Devices are no files to replace: /dev/null takes the write in place.
+TEST_F(Files, DevicesAreWrittenInPlace) {
+  fs::create_symlink("/dev/null", PathOf("ProgramV_r"));
+  ReplaceFile(PathOf("ProgramV_r"), "ignored\n");
+  WriteTextFile(PathOf("ProgramV_r"), "ignored\n");
+  AppendToFile(PathOf("ProgramV_r"), "ignored\n");
+  EXPECT_TRUE(fs::is_symlink(PathOf("ProgramV_r")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 using FilesDeathTest = Files;
+
+// As the program meets a file-size limit: SIGXFSZ ignored, the write fails.
+void ReplaceUnderFileSizeLimit(const std::string& path, const std::string& content, rlim_t bytes) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{bytes, bytes};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ReplaceFile(path, content);
+}
+
+// A write that fails (here at a file-size limit) leaves the previous file
+// whole and no temporary behind.
+TEST_F(FilesDeathTest, FailedReplacementKeepsThePreviousFile) {
+  const std::string path = PathOf("OUTPUT_S_k");
+  WriteTextFile(path, "the good table\n");
+  EXPECT_EXIT(ReplaceUnderFileSizeLimit(path, std::string(1000, 'x'), 100), ::testing::ExitedWithCode(2),
+              "cannot write file '" + path + "': File too large");
+  EXPECT_EQ(ReadWholeFile(path), "the good table\n");
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"OUTPUT_S_k"});
+}
+
+// A FIFO would block the open until a reader came: every kind of write
+// refuses it at once (the alarm ends a write that waits instead).
+TEST_F(FilesDeathTest, FifoIsRefusedAtOnce) {
+  const std::string path = PathOf("MD.out");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  const std::string message = "cannot open file '" + path + "': it is a FIFO";
+  EXPECT_EXIT((::alarm(10), WriteTextFile(path, "x\n")), ::testing::ExitedWithCode(2), message);
+  EXPECT_EXIT((::alarm(10), ReplaceFile(path, "x\n")), ::testing::ExitedWithCode(2), message);
+  EXPECT_EXIT((::alarm(10), AppendToFile(path, "x\n")), ::testing::ExitedWithCode(2), message);
+  EXPECT_EXIT((::alarm(10), CreateEmptyFile(path)), ::testing::ExitedWithCode(2), message);
+  EXPECT_TRUE(fs::is_fifo(path));
+}
 
 TEST_F(FilesDeathTest, DirectoryInPlaceOfTheFile) {
   const std::string path = PathOf("OUTPUT_g_r");
   fs::create_directory(path);
   const std::string message = "cannot open file '" + path + "': Is a directory";
   EXPECT_EXIT(WriteTextFile(path, "x\n"), ::testing::ExitedWithCode(2), message);
+  EXPECT_EXIT(ReplaceFile(path, "x\n"), ::testing::ExitedWithCode(2), message);
   EXPECT_EXIT(AppendToFile(path, "x\n"), ::testing::ExitedWithCode(2), message);
   EXPECT_EXIT(CreateEmptyFile(path), ::testing::ExitedWithCode(2), message);
 }
@@ -71,6 +158,8 @@ TEST_F(FilesDeathTest, FolderThatDoesNotExist) {
   const std::string message = "cannot open file '" + path + "': No such file or directory";
   EXPECT_EXIT(WriteTextFile(path, "x\n"), ::testing::ExitedWithCode(2), message);
   EXPECT_EXIT(AppendToFile(path, "x\n"), ::testing::ExitedWithCode(2), message);
+  EXPECT_EXIT(ReplaceFile(path, "x\n"), ::testing::ExitedWithCode(2),
+              "cannot create file '" + path + "': No such file or directory");
 }
 
 // Permission bits do not stop the superuser the tests may run as; a full
@@ -81,6 +170,7 @@ TEST_F(FilesDeathTest, DeviceWithNoSpaceLeft) {
   fs::create_symlink("/dev/full", path);
   const std::string message = "cannot write file '" + path + "': No space left on device";
   EXPECT_EXIT(WriteTextFile(path, "x\n"), ::testing::ExitedWithCode(2), message);
+  EXPECT_EXIT(ReplaceFile(path, "x\n"), ::testing::ExitedWithCode(2), message);
   EXPECT_EXIT(AppendToFile(path, std::string(1 << 20, 'x')), ::testing::ExitedWithCode(2), message);
 }
 
