@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# tools/sweep --hosts against a real OpenSSH server standing in for a second
+# machine: the test starts sshd on the loopback address of a network
+# namespace of its own, with a port, host key and throwaway user key in its
+# scratch folder, and ends it by its process id. The points run through it
+# with their files sent and returned (and, with --shared, in place), and
+# equal those of a local sweep; a program missing over there fails every
+# point with the remote shell's message.
+source "$(dirname "$0")/lib.sh"
+need parallel parallel
+need rsync rsync
+need ssh openssh-client
+[ -x /usr/sbin/sshd ] || skip "sshd is not installed (apt-get install openssh-server)"
+isolate_network || skip "the ssh server needs a network namespace of its own: $isolation_refused"
+
+# sshd, run as root, insists on its privilege separation folder.
+if [ "$(id -u)" -eq 0 ] && [ ! -d /run/sshd ]; then
+  mkdir -m 0755 /run/sshd
+  cleanups+=("rmdir /run/sshd")
+fi
+
+keys="$work/ssh"
+mkdir -m 700 "$keys"
+ssh-keygen -q -t ed25519 -N '' -f "$keys/host_key"
+ssh-keygen -q -t ed25519 -N '' -f "$keys/user_key"
+cp "$keys/user_key.pub" "$keys/authorized_keys"
+echo "second $(cat "$keys/host_key.pub")" > "$keys/known_hosts"
+cat > "$keys/sshd_config" <<EOF
+ListenAddress 127.0.0.1
+Port 2222
+HostKey $keys/host_key
+PidFile $keys/sshd.pid
+AuthorizedKeysFile $keys/authorized_keys
+StrictModes no
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+UsePAM no
+PermitRootLogin prohibit-password
+EOF
+cat > "$keys/ssh_config" <<EOF
+Host second
+  HostName 127.0.0.1
+  Port 2222
+  User $(id -un)
+  IdentityFile $keys/user_key
+  IdentitiesOnly yes
+  HostKeyAlias second
+  UserKnownHostsFile $keys/known_hosts
+  StrictHostKeyChecking yes
+  BatchMode yes
+EOF
+/usr/sbin/sshd -D -e -f "$keys/sshd_config" 2> "$keys/sshd.log" &
+sshd_pid=$!
+cleanups+=("kill $sshd_pid; wait $sshd_pid")
+export PARALLEL_SSH="ssh -F $keys/ssh_config"
+for _ in $(seq 50); do
+  $PARALLEL_SSH second true 2>/dev/null && break
+  sleep 0.2
+done
+$PARALLEL_SSH second true || { echo "$test_name: sshd did not answer: $(cat "$keys/sshd.log")" >&2; exit 1; }
+
+# The program over there notes the folder it runs in.
+cat > "$work/remote-argonmd" <<EOF
+#!/bin/sh
+pwd >> "$work/where.log"
+exec "$binary" "\$@"
+EOF
+chmod +x "$work/remote-argonmd"
+echo "4/second" > "$work/hosts"
+short_template "$work/short.in"
+grid=(--set T=60,120 --set dt=0.001,0.002 --replicas 2)
+
+"$sweep" "$work/short.in" "${grid[@]}" --bin "$binary" --out "$work/local" > /dev/null
+
+remote_sweep() {  # folder, then more options; fills $work/NAME.out, returns the status
+  local folder=$1
+  shift
+  rm -f "$work/where.log"
+  "$sweep" "$work/short.in" "${grid[@]}" --hosts "$work/hosts" --remote-bin "$work/remote-argonmd" "$@" \
+    --out "$work/$folder" > "$work/$folder.out" 2>&1
+}
+
+status=0
+remote_sweep sent || status=$?
+check "the sweep over ssh succeeds: $(cat "$work/sent.out")" test "$status" -eq 0
+check "every point ran on the second machine" \
+  test "$(tail -n +2 "$work/sent/joblog" | cut -f 2 | sort | uniq -c | xargs)" = "8 second"
+check "the points ran in copies, not in the sweep folder" \
+  test "$(grep -c "^$work/sent" "$work/where.log")" -eq 0 -a "$(wc -l < "$work/where.log")" -eq 8
+check "the copies over there are removed" bash -c '! xargs ls -d < "$1" 2>/dev/null' _ "$work/where.log"
+check "the files sent and returned equal the local sweep's" same_sweeps "$work/local" "$work/sent"
+
+status=0
+remote_sweep shared --shared || status=$?
+check "the sweep over ssh on a shared folder succeeds: $(cat "$work/shared.out")" test "$status" -eq 0
+check "with --shared the points ran in their own folders" \
+  test "$(sort "$work/where.log" | xargs)" = "$(tail -n +2 "$work/shared/points.tsv" | cut -f 1 | sed "s|^|$work/shared/|" | sort | xargs)"
+check "the shared sweep equals the local one" same_sweeps "$work/local" "$work/shared"
+
+status=0
+"$sweep" "$work/short.in" --set T=60 --set dt=0.001 --hosts "$work/hosts" --remote-bin /nonexistent/argonmd \
+  --out "$work/missing" > "$work/missing.out" 2>&1 || status=$?
+check "a program missing over there fails the point" test "$status" -eq 1
+check "its message comes back: $(cat "$work/missing.out")" grep -q "FAILED .*(status 127: .*/nonexistent/argonmd" "$work/missing.out"
+
+finish

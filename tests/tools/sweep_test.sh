@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# tools/sweep on one machine with GNU parallel: a 2 x 2 grid with 2 replicas
+# equals direct runs of the same answers and seeds; a repeated call runs
+# nothing; a failing point is named with its message while the others
+# complete, and only it runs again; values cannot name paths outside the
+# sweep folder; malformed sweeps are refused before anything runs.
+source "$(dirname "$0")/lib.sh"
+need parallel parallel
+
+short_template "$work/short.in"
+grid=(--set T=60,120 --set dt=0.001,0.002 --replicas 2)
+
+# The grid: every combination, both seeds, each equal to a direct run.
+status=0
+"$sweep" "$work/short.in" "${grid[@]}" --jobs 4 --bin "$binary" --out "$work/grid" > "$work/grid.out" 2>&1 || status=$?
+check "the grid sweep succeeds: $(cat "$work/grid.out")" test "$status" -eq 0
+expected="T=120,dt=0.001,seed=1 T=120,dt=0.001,seed=2 T=120,dt=0.002,seed=1 T=120,dt=0.002,seed=2
+T=60,dt=0.001,seed=1 T=60,dt=0.001,seed=2 T=60,dt=0.002,seed=1 T=60,dt=0.002,seed=2"
+check "one folder per point and seed, named after its values" \
+  test "$(cd "$work/grid" && find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort | xargs)" = "$(echo $expected)"
+direct_equal=0
+for T in 60 120; do
+  for dt in 0.001 0.002; do
+    for seed in 1 2; do
+      mkdir "$work/direct"
+      sed -e "s/{T}/$T/" -e "s/{dt}/$dt/" "$work/short.in" > "$work/direct/run.in"
+      (cd "$work/direct" && "$binary" --seed "$seed" < run.in > console.txt 2> messages.txt) || true
+      folder="T=$T,dt=$dt,seed=$seed"
+      same_run "$work/grid/$folder" "$work/direct" && direct_equal=$((direct_equal + 1)) ||
+        echo "$test_name: $folder differs from a direct run" >&2
+      rm -rf "$work/direct"
+    done
+  done
+done
+check "every point's files equal a direct run with its answers and seed" test "$direct_equal" -eq 8
+check "the two seeds give two different runs" \
+  bash -c '! cmp -s "$1/T=60,dt=0.001,seed=1/MD.thermo" "$1/T=60,dt=0.001,seed=2/MD.thermo"' _ "$work/grid"
+check "every point records status 0" \
+  test "$(cat "$work"/grid/*/status | sort -u)" = 0
+check "the report counts every point" grep -q "8 of 8 points succeeded" "$work/grid.out"
+
+# A repeated call finds every point done in the job log and runs nothing.
+touch "$work/before-resume"
+sleep 1
+status=0
+"$sweep" "$work/short.in" "${grid[@]}" --jobs 4 --bin "$binary" --out "$work/grid" > "$work/resume.out" 2>&1 || status=$?
+check "the repeated call succeeds" test "$status" -eq 0
+check "the repeated call writes into no point's folder" \
+  test -z "$(find "$work/grid" -mindepth 2 -newer "$work/before-resume")"
+check "the job log has still one line per point" test "$(tail -n +2 "$work/grid/joblog" | wc -l)" -eq 8
+
+# One point fails (a negative temperature is refused): it is named with the
+# program's message, the other completes, the sweep's status says so.
+status=0
+"$sweep" "$work/short.in" --set T=60,-5 --set dt=0.001 --bin "$binary" --out "$work/failing" > "$work/failing.out" 2>&1 || status=$?
+check "a sweep with a failed point exits 1" test "$status" -eq 1
+check "the failed point is named with its folder and status" \
+  grep -q "FAILED $work/failing/T=-5,dt=0.001,seed=1 (status 1: " "$work/failing.out"
+check "the failed point's message is the program's: $(cat "$work/failing.out")" \
+  grep -q "FAILED .*-5.*Kelvin" "$work/failing.out"
+check "the other point completes" test "$(cat "$work/failing/T=60,dt=0.001,seed=1/status")" = 0
+check "the tally counts one of two" grep -q "1 of 2 points succeeded" "$work/failing.out"
+status=0
+"$sweep" "$work/short.in" --set T=60,-5 --set dt=0.001 --bin "$binary" --out "$work/failing" > /dev/null 2>&1 || status=$?
+check "called again, the sweep still fails" test "$status" -eq 1
+check "called again, the failed point runs again" test "$(grep -c "T=-5" "$work/failing/joblog")" -eq 2
+check "called again, the finished point does not" test "$(grep -c "T=60" "$work/failing/joblog")" -eq 1
+
+# Values that look like paths stay inside the sweep folder: the label sits
+# after the temperature on its line, where the dialog ignores it.
+sed 's/^{T}$/60 {label}/' "$work/short.in" | sed 's/^{dt}$/0.001/' > "$work/labelled.in"
+mkdir "$work/names"
+status=0
+(cd "$work/names" && "$sweep" "$work/labelled.in" --set 'label=../up,a/b,x y,/abs,%41' --bin "$binary" --out sweep > out.txt 2>&1) || status=$?
+check "a sweep over odd labels runs: $(cat "$work/names/out.txt")" test "$status" -eq 0
+check "odd characters are encoded in the folder names" \
+  test "$(cd "$work/names/sweep" && find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort | xargs)" = \
+  "label=%2541,seed=1 label=%2Fabs,seed=1 label=..%2Fup,seed=1 label=a%2Fb,seed=1 label=x%20y,seed=1"
+check "nothing is written outside the sweep folder" \
+  test "$(cd "$work/names" && find . -mindepth 1 -maxdepth 1 | sort | xargs)" = "./out.txt ./sweep"
+check "the points list the values as given" grep -q $'^label=..%2Fup,seed=1\t1\t../up$' "$work/names/sweep/points.tsv"
+
+# Sweeps that cannot be meant are refused with status 2, running nothing.
+refused() {  # expected message, then the arguments after the template
+  local message=$1
+  shift
+  rm -rf "$work/refused"
+  local status=0
+  "$sweep" "$work/short.in" "$@" --bin "$binary" --out "$work/refused" > "$work/refused.out" 2>&1 || status=$?
+  [ "$status" -eq 2 ] && grep -q -- "$message" "$work/refused.out" && [ ! -e "$work/refused/points.tsv" ]
+}
+while IFS='|' read -r message arguments; do
+  # shellcheck disable=SC2086
+  check "refused with '$message': $arguments" refused "$message" $arguments
+done <<'CASES'
+but no --set gives it|--set T=60
+the template has no {P}|--set T=60 --set dt=0.001 --set P=1
+a value is given twice|--set T=60,60 --set dt=0.001
+must be non-empty|--set T=60,,90 --set dt=0.001
+swept by two --set options|--set T=60 --set T=90 --set dt=0.001
+'seed' names the replicas|--set seed=1 --set T=60 --set dt=0.001
+distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 1,x
+distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 0
+exclude each other|--set T=60 --set dt=0.001 --replicas 2 --seeds 3,4
+go with --hosts|--set T=60 --set dt=0.001 --shared
+CASES
+status=0
+"$sweep" "$work/short.in" --set T=60,90 --set dt=0.001 --bin "$binary" --out "$work/grid" > "$work/other.out" 2>&1 || status=$?
+check "a folder holding another sweep is refused" test "$status" -eq 2
+check "the refusal says why" grep -q "holds another sweep" "$work/other.out"
+
+finish
