@@ -57,7 +57,7 @@ check "a sweep with a failed point exits 1" test "$status" -eq 1
 check "the failed point is named with its folder and status" \
   grep -q "FAILED $work/failing/T=-5,dt=0.001,seed=1 (status 1: " "$work/failing.out"
 check "the failed point's message is the program's: $(cat "$work/failing.out")" \
-  grep -q "FAILED .*-5.*Kelvin" "$work/failing.out"
+  grep -q "FAILED .*(status 1: argonmd: .*-5" "$work/failing.out"
 check "the other point completes" test "$(cat "$work/failing/T=60,dt=0.001,seed=1/status")" = 0
 check "the tally counts one of two" grep -q "1 of 2 points succeeded" "$work/failing.out"
 status=0
