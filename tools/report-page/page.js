@@ -158,15 +158,19 @@ function drawTrajectory(container) {
     return pending;
   }
 
+  // Each press of play starts a new loop; a loop whose frame is still being
+  // drawn when pause (or play again) is pressed ends there.
   let timer = null;
+  let loop = 0;
   function setPlaying(on) {
     report.playing = on;
     play.textContent = on ? '❚❚ pause' : '▶ play';
     clearTimeout(timer);
+    const mine = ++loop;
     if (!on) return;
     const step = () => {
       showFrame((report.frame + 1) % t.frames).then(() => {
-        if (report.playing) timer = setTimeout(step, 100);
+        if (loop === mine) timer = setTimeout(step, 100);
       });
     };
     step();

@@ -226,6 +226,9 @@ describe('report page in Chromium', {skip}, () => {
       assert.equal(await page.evaluate(() => argonReport.frame), 0);
       await page.click('#play');
       await page.waitForFunction(() => argonReport.frame >= 2, null, {timeout: 30000});
+      // Pause, play and pause again at once: no loop of the earlier play goes on.
+      await page.click('#play');
+      await page.click('#play');
       await page.click('#play');
       const held = await page.evaluate(async () => {
         await argonReport.settled();
