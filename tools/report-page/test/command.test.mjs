@@ -43,3 +43,13 @@ test('a folder without a run, or no folder, is refused with one line', (t) => {
   }
   assert.deepEqual(fs.readdirSync(empty), [], 'nothing written');
 });
+
+test('tools/run-example ends by writing the page of its run and saying where it is', (t) => {
+  const example = spawnSync('bash', [path.resolve(here, '..', '..', 'run-example'), path.resolve(here, '..', '..', '..', 'examples', 'argon-constp.in')], {encoding: 'utf8'});
+  assert.equal(example.status, 0, example.stderr);
+  const last = example.stdout.trimEnd().split('\n').at(-1);
+  const match = last.match(/^web page of the run: (\S+\/report\.html) \(open it in a browser\)$/);
+  assert.ok(match, last);
+  t.after(() => fs.rmSync(path.dirname(match[1]), {recursive: true, force: true}));
+  assert.match(fs.readFileSync(match[1], 'utf8'), /^<!DOCTYPE html>/);
+});
