@@ -248,6 +248,15 @@ function sessionRange(u, min, max) {
   return start < end ? [start, end] : [start - 1, end + 1];
 }
 
+// A value axis around the values; a constant one (the volume of a
+// constant-volume session) gets a narrow span around its value, not
+// uPlot's wide one from zero.
+function aroundValues(u, min, max) {
+  if (min !== max) return uPlot.rangeNum(min, max, 0.1, true);
+  const half = Math.abs(min) * 0.01 || 1;
+  return [min - half, max + half];
+}
+
 // Zooming one chart of the log zooms all of them.
 const logGroup = [];
 function syncZoom(u, key) {
@@ -293,7 +302,7 @@ function drawLog(container) {
     const opts = {
       width: chartWidth(container),
       height: 240,
-      scales: {x: {time: false, range: sessionRange}},
+      scales: {x: {time: false, range: sessionRange}, y: {range: aroundValues}, e: {range: aroundValues}},
       cursor: {sync: {key: 'log'}},
       series: [{label: 'session time (ps)', value: (u, v) => (v == null ? '–' : v.toFixed(4))},
         ...series.map(([, label, colour, scale]) => ({label, stroke: colour, width: 1.5, scale, points: {show: false}}))],

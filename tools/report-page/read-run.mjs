@@ -230,7 +230,9 @@ export function readTable(file) {
   return table.x.length > 0 ? table : null;
 }
 
-const exists = (file) => fs.existsSync(file) && fs.statSync(file).isFile();
+// The program opens some of its files empty at the start of a session: an
+// empty file is one it did not write.
+const written = (file) => fs.existsSync(file) && fs.statSync(file).isFile() && fs.statSync(file).size > 0;
 
 // The analysis table `name` of the folder, or a note why there is none.
 // With the session's run lines at hand a table that no run of the session
@@ -238,10 +240,10 @@ const exists = (file) => fs.existsSync(file) && fs.statSync(file).isFile();
 function analysisTable(folder, name, sampled, what, keyword, knowsRuns) {
   const file = path.join(folder, name);
   if (knowsRuns && !sampled) {
-    const stale = exists(file) ? ` (the ${name} in this folder is from an earlier session)` : '';
+    const stale = written(file) ? ` (the ${name} in this folder is from an earlier session)` : '';
     return {table: null, note: `No run of this session sampled ${what}${stale}.`};
   }
-  if (!exists(file)) {
+  if (!written(file)) {
     return {table: null, note: `No ${name} in this folder: after an MD run that samples ${what}, choose ${keyword} at the menu.`};
   }
   const table = readTable(file);
@@ -251,7 +253,7 @@ function analysisTable(folder, name, sampled, what, keyword, knowsRuns) {
 // Everything the page shows of the run folder `folder`.
 export async function readRun(folder) {
   const thermo = path.join(folder, 'MD.thermo');
-  if (!exists(thermo)) throw new Error(`no MD.thermo in ${folder}: run argonmd there first`);
+  if (!fs.existsSync(thermo)) throw new Error(`no MD.thermo in ${folder}: run argonmd there first`);
   const {session, log} = await readThermo(thermo);
   const knowsRuns = session.runs.some((run) => run.kind !== '');
   const sampledAny = (key) => session.runs.some((run) => run[key]);
@@ -260,9 +262,9 @@ export async function readRun(folder) {
   let trajectory = null;
   const extxyz = path.join(folder, 'MD.extxyz');
   if (knowsRuns && !sampledAny('positions')) {
-    const stale = exists(extxyz) ? ' (the MD.extxyz in this folder is from an earlier session)' : '';
+    const stale = written(extxyz) ? ' (the MD.extxyz in this folder is from an earlier session)' : '';
     notes.trajectory.push(`No run of this session wrote atom positions${stale}: answer Y to "write atom positions?" in an MD run for a trajectory.`);
-  } else if (!exists(extxyz)) {
+  } else if (!written(extxyz)) {
     notes.trajectory.push('No MD.extxyz in this folder, so no trajectory to show.');
   } else {
     const read = await readTrajectory(extxyz);

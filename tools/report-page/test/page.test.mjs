@@ -125,15 +125,6 @@ describe('report page in Chromium', {skip}, () => {
 
   // Opens the report of `name` and records every console error, uncaught
   // exception and request that leaves the file.
-  // Until the program writes the session's "#" lines and MD.extxyz, its
-  // sessions cannot show them.
-  function lacksSession(t) {
-    const thermo = fs.readFileSync(path.join(folders.constp, 'MD.thermo'), 'utf8');
-    if (/^# run \d+ /m.test(thermo) && fs.existsSync(path.join(folders.constp, 'MD.extxyz'))) return false;
-    t.skip('this argonmd writes no session lines in MD.thermo or no MD.extxyz');
-    return true;
-  }
-
   async function open(name) {
     const page = await context.newPage();
     const faults = [];
@@ -181,20 +172,17 @@ describe('report page in Chromium', {skip}, () => {
   // The sessions with everything: the real constant-pressure one and the
   // fixture, whose box shears visibly.
   const full = ['constp', 'fixture'];
-  const skipped = (name, t) => name !== 'fixture' && lacksSession(t);
   const file = (name, table) => path.join(folders[name], table);
 
   for (const name of full) {
-    test(`${name}: the page loads offline without a console error and misses nothing`, async (t) => {
-      if (skipped(name, t)) return;
+    test(`${name}: the page loads offline without a console error and misses nothing`, async () => {
       const {page, faults} = await open(name);
       assert.deepEqual(faults, []);
       assert.equal(await page.locator('.note').count(), 0, 'no note of something missing');
       await page.close();
     });
 
-    test(`${name}: the session panel shows the system and every run`, async (t) => {
-      if (skipped(name, t)) return;
+    test(`${name}: the session panel shows the system and every run`, async () => {
       const thermo = fs.readFileSync(file(name, 'MD.thermo'), 'utf8');
       const system = Object.fromEntries([...thermo.match(/^# system (.*)$/m)[1].matchAll(/(\w+)=(\S+)/g)].map((m) => [m[1], m[2]]));
       const runs = [...thermo.matchAll(/^# run (\d+) kind=(\S+) ensemble=(\S+) .*pressure_Pa=(\S+)/gm)];
@@ -208,8 +196,7 @@ describe('report page in Chromium', {skip}, () => {
       await page.close();
     });
 
-    test(`${name}: the viewer holds the atoms and the frames of MD.extxyz`, async (t) => {
-      if (skipped(name, t)) return;
+    test(`${name}: the viewer holds the atoms and the frames of MD.extxyz`, async () => {
       const frames = extxyzFrames(file(name, 'MD.extxyz'));
       const {page} = await open(name);
       const held = await page.evaluate(() => ({
@@ -220,8 +207,7 @@ describe('report page in Chromium', {skip}, () => {
       await page.close();
     });
 
-    test(`${name}: play advances the frame and pause holds it`, async (t) => {
-      if (skipped(name, t)) return;
+    test(`${name}: play advances the frame and pause holds it`, async () => {
       const {page} = await open(name);
       assert.equal(await page.evaluate(() => argonReport.frame), 0);
       await page.click('#play');
@@ -240,8 +226,7 @@ describe('report page in Chromium', {skip}, () => {
       await page.close();
     });
 
-    test(`${name}: the last frame shows the last box of MD.extxyz and its time`, async (t) => {
-      if (skipped(name, t)) return;
+    test(`${name}: the last frame shows the last box of MD.extxyz and its time`, async () => {
       const frames = extxyzFrames(file(name, 'MD.extxyz'));
       const last = frames.at(-1);
       const {page} = await open(name);
@@ -259,8 +244,7 @@ describe('report page in Chromium', {skip}, () => {
       await page.close();
     });
 
-    test(`${name}: each chart has as many points as its table`, async (t) => {
-      if (skipped(name, t)) return;
+    test(`${name}: each chart has as many points as its table`, async () => {
       const {page} = await open(name);
       const counts = await page.evaluate(() => Object.fromEntries(Object.entries(argonReport.charts).map(([id, u]) => [id, u.data.map((s) => s.length)])));
       const logRows = dataLines(file(name, 'MD.thermo')).length;
@@ -276,8 +260,7 @@ describe('report page in Chromium', {skip}, () => {
       await page.close();
     });
 
-    test(`${name}: no panel is blank`, async (t) => {
-      if (skipped(name, t)) return;
+    test(`${name}: no panel is blank`, async () => {
       const {page} = await open(name);
       const panels = {session: 0.01, trajectory: 0.03, viewer: 0.03, log: 0.02, g_r: 0.02, S_k: 0.01};
       for (const [id, least] of Object.entries(panels)) {
@@ -291,8 +274,7 @@ describe('report page in Chromium', {skip}, () => {
     });
   }
 
-  test('constp: the session is the example constant-pressure one', async (t) => {
-    if (lacksSession(t)) return;
+  test('constp: the session is the example constant-pressure one', async () => {
     assert.equal(dataLines(file('constp', 'MD.thermo')).length, 70, 'a 20-measurement quench and a 50-measurement run');
     assert.equal(extxyzFrames(file('constp', 'MD.extxyz')).length, 50);
     assert.equal(extxyzFrames(file('constp', 'MD.extxyz'))[0].count, 108);
@@ -313,12 +295,12 @@ describe('report page in Chromium', {skip}, () => {
     await page.close();
   });
 
-  test('a session with no trajectory and no samples shows notes in their place', async (t) => {
-    if (lacksSession(t)) return;
+  test('a session with no trajectory and no samples shows notes in their place', async () => {
     const {page, faults} = await open('bare');
     assert.deepEqual(faults, []);
     assert.equal(await page.locator('#viewer').count(), 0);
-    for (const [id, text] of [['trajectory', /No run of this session wrote atom positions/], ['g_r', /No run of this session sampled g\(r\)/], ['S_k', /No run of this session sampled S\(k\)/]]) {
+    // The program leaves MD.extxyz empty in such a session: not from an earlier one.
+    for (const [id, text] of [['trajectory', /^No run of this session wrote atom positions: answer Y/], ['g_r', /^No run of this session sampled g\(r\)\.$/], ['S_k', /^No run of this session sampled S\(k\)\.$/]]) {
       assert.match(await page.locator(`#${id} .note`).innerText(), text);
     }
     const logRows = dataLines(path.join(folders.bare, 'MD.thermo')).length;

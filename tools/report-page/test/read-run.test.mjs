@@ -139,6 +139,14 @@ test('files no run of the session wrote are notes, not data', async (t) => {
   assert.match(run.notes.S_k, /No run of this session sampled S\(k\) \(the OUTPUT_S_k/);
 });
 
+test('an empty file, as the program opens some at the start of a session, is no file', async (t) => {
+  const thermo = fixtureText('MD.thermo').replace('g_r=Y S_k=Y positions=Y', 'g_r=N S_k=N positions=N');
+  const run = await readRun(variant(t, {'MD.thermo': thermo, 'MD.extxyz': '', 'OUTPUT_g_r': '', 'OUTPUT_S_k': null}));
+  assert.deepEqual(run.notes.trajectory, ['No run of this session wrote atom positions: answer Y to "write atom positions?" in an MD run for a trajectory.']);
+  assert.equal(run.notes.g_r, 'No run of this session sampled g(r).');
+  assert.equal(run.notes.S_k, 'No run of this session sampled S(k).');
+});
+
 test('sampled but not analysed or written: a note says what to do', async (t) => {
   const run = await readRun(variant(t, {'OUTPUT_g_r': null, 'OUTPUT_S_k': null, 'MD.extxyz': null}));
   assert.match(run.notes.g_r, /No OUTPUT_g_r in this folder: .* choose g_r at the menu/);
