@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSeed{"Missing", {"--seed"}, "needs a number"},
                     BadSeed{"ReachesZeroAtTheLastDraw", {"--seed", "1369518337"}, "zero state at draw 800"},
                     BadSeed{"ReachesZeroAtOnce", {"--seed", "868985321"}, "zero state at draw 1 "}),
-    [](const testing::TestParamInfo<BadSeed>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadSeed>& seed) { return std::string(seed.param.name); });
 
 // The thermal start's line of the console and the seed in the log header.
 struct SeededRun {
