@@ -46,6 +46,8 @@ constexpr std::size_t FirstLagBatch = 8;
 // A pass reads every value of the file: with few columns open it forms at
 // least this many lag sums per value read, so that reading does not dominate.
 constexpr std::size_t LagSumsPerValueRead = 4;
+// A short run's columns take all their lags up to n/2 in one pass.
+constexpr std::size_t AllLagsUpTo = 32;
 
 // The stop rule of one column, fed the lag sums sum_i d_i d_{i+t} in
 // ascending t until it is done.
@@ -153,31 +155,45 @@ ColumnSums SumColumns(const Source& source, std::size_t columns, std::size_t max
 // sample j with sample j - first_lag - l.
 struct LagBatch {
   std::vector<std::size_t> open;  // column numbers
-  std::size_t first_lag;
-  std::size_t lags;
+  std::size_t first_lag = 0;
+  std::size_t lags = 0;
   std::vector<double> sums;  // [l][open column]
+  // Storage that the passes share, so that it is allocated once.
+  std::vector<double> window;
+  std::vector<double> row;
+  std::vector<double> lagging_row;
+  std::vector<double> current;
 };
+
+// Makes `storage` at least `size` long, keeping what it holds.
+double* AtLeast(std::vector<double>& storage, std::size_t size) {
+  if (storage.size() < size) storage.resize(size);
+  return storage.data();
+}
 
 // The deviations of the last `lags` samples to enter, newest first from any
 // slot: sample i sits at slot (-i) mod lags and again `lags` slots later, so
-// that the samples i, i - 1, ..., i - lags + 1 are consecutive slots.
+// that the samples i, i - 1, ..., i - lags + 1 are consecutive slots. A slot
+// is written before it is read.
 class DeviationWindow {
  public:
-  DeviationWindow(std::size_t lags, std::size_t width) : lags_(lags), width_(width), slots_(2 * lags * width) {}
+  DeviationWindow(std::size_t lags, std::size_t width, std::vector<double>& storage)
+      : lags_(lags), width_(width), slots_(AtLeast(storage, 2 * lags * width)) {}
 
   // The slot of sample i + 1, given that of sample i.
   std::size_t NextSlot(std::size_t slot) const { return slot == 0 ? lags_ - 1 : slot - 1; }
   // Slots slot ... slot + lags - 1 hold the samples from the slot's back.
-  double* Slot(std::size_t slot) { return slots_.data() + slot * width_; }
+  double* Slot(std::size_t slot) { return slots_ + slot * width_; }
   double* Twin(std::size_t slot) { return Slot(slot + lags_); }
 
  private:
   std::size_t lags_;
   std::size_t width_;
-  std::vector<double> slots_;
+  double* slots_;
 };
 
-constexpr std::size_t Lanes = 4;
+// One AVX-512 register, two AVX2 or four SSE2 registers.
+constexpr std::size_t Lanes = 8;
 using LaneGroup = std::array<double, Lanes>;
 
 LaneGroup Load(const double* from) {
@@ -233,13 +249,13 @@ void FormLagSums(const Source& source, std::size_t columns, std::size_t rows, co
   const std::size_t offset = one_reader ? batch.first_lag : 0;  // lags between a window's newest sample and its first pair
   const std::size_t delay = batch.first_lag - offset;           // of the window's stream behind sample j
   // Deviations of the open columns of a row, written to two places.
-  const auto deviations = [&](const std::vector<double>& row, double* out, double* twin) {
+  const auto deviations = [&](const double* row, double* out, double* twin) {
     for (std::size_t a = 0; a < width; ++a) out[a] = twin[a] = row[batch.open[a]] - means[batch.open[a]];
   };
-  std::vector<double> row(columns);
-  std::vector<double> lagging_row(delay > 0 ? columns : 0);
-  std::vector<double> current(delay > 0 ? width : 0);
-  DeviationWindow window(offset + batch.lags, width);
+  const std::span<double> row(AtLeast(batch.row, columns), columns);
+  const std::span<double> lagging_row(AtLeast(batch.lagging_row, columns), columns);
+  double* const current = AtLeast(batch.current, width);
+  DeviationWindow window(offset + batch.lags, width, batch.window);
   batch.sums.assign(batch.lags * width, 0.0);
   auto reader = source.Open();
   std::optional<decltype(source.Open())> lagging_reader;
@@ -252,12 +268,12 @@ void FormLagSums(const Source& source, std::size_t columns, std::size_t rows, co
     if (newest > 0) slot = window.NextSlot(slot);
     const double* deviation = window.Slot(slot);  // of sample j
     if (delay == 0) {
-      deviations(row, window.Slot(slot), window.Twin(slot));
+      deviations(row.data(), window.Slot(slot), window.Twin(slot));
     } else {
       if (!lagging_reader->Next(lagging_row)) source.Changed();
-      deviations(lagging_row, window.Slot(slot), window.Twin(slot));
-      deviations(row, current.data(), current.data());
-      deviation = current.data();
+      deviations(lagging_row.data(), window.Slot(slot), window.Twin(slot));
+      deviations(row.data(), current, current);
+      deviation = current;
     }
     if (newest < offset) continue;
     AddProducts(window.Slot(slot + offset), deviation, batch.sums.data(), std::min(batch.lags, newest - offset + 1),
@@ -276,7 +292,7 @@ std::vector<SeriesStatistics> ColumnStatistics(const Source& source, std::size_t
   std::vector<StopRule> stops;  // [c - first]
   stops.reserve(last - first);
   for (std::size_t c = first; c < last; ++c) stops.emplace_back(rows, means[c]);
-  LagBatch batch{{}, 0, 0, {}};
+  LagBatch batch;
   for (std::size_t lag_batch = FirstLagBatch;; lag_batch *= 2) {
     batch.open.clear();
     for (std::size_t c = first; c < last; ++c)
@@ -287,7 +303,8 @@ std::vector<SeriesStatistics> ColumnStatistics(const Source& source, std::size_t
     const std::size_t width = batch.open.size();
     batch.lags = std::clamp(std::max(lag_batch, LagSumsPerValueRead * columns / width), std::size_t{1},
                             std::max(WindowBudget / width, std::size_t{1}));
-    batch.lags = std::min(batch.lags, rows / 2 + 1 - batch.first_lag);
+    const std::size_t remaining = rows / 2 + 1 - batch.first_lag;
+    batch.lags = remaining <= AllLagsUpTo ? remaining : std::min(batch.lags, remaining);
     FormLagSums(source, columns, rows, means, batch);
     for (std::size_t a = 0; a < batch.open.size(); ++a) {
       StopRule& stop = stops[batch.open[a] - first];
@@ -313,9 +330,13 @@ struct AnalysisTable {
   double (*position)(int column);
 };
 
-std::string TableLine(double position, const SeriesStatistics& statistics) {
-  return FormatFixed(position, 12, 6) + ' ' + FormatFixed(statistics.mean, 12, 6) + ' ' +
-         FormatFixed(statistics.error, 12, 6) + ' ' + FormatFixed(statistics.corr_time, 12, 6) + '\n';
+void AppendTableLine(std::string& text, double position, const SeriesStatistics& statistics) {
+  AppendFixed(text, position, 12, 6);
+  for (const double value : {statistics.mean, statistics.error, statistics.corr_time}) {
+    text += ' ';
+    AppendFixed(text, value, 12, 6);
+  }
+  text += '\n';
 }
 
 std::string NumberText(std::size_t n) { return std::to_string(n); }
@@ -348,7 +369,7 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
   EndProgress();
   std::string text = std::string(table.header) + '\n';
   for (std::size_t c = 0; c < statistics.size(); ++c)
-    text += TableLine(table.position(table.first_column + static_cast<int>(c)), statistics[c]);
+    AppendTableLine(text, table.position(table.first_column + static_cast<int>(c)), statistics[c]);
   ReplaceFile(table.table_file, text);
 }
 

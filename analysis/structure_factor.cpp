@@ -33,7 +33,7 @@ namespace {
 
 constexpr std::size_t PairBlock = 64;
 // Sums handled together along nx: two SSE2 registers.
-constexpr std::size_t Lanes = 4;
+constexpr std::size_t Lanes = 8;
 
 // The k-points of one (ny, nz) take the slots nx = 0 ... length - 1 of a
 // row, length being one more than the largest nx listed there.
@@ -141,7 +141,7 @@ PairBlockWork MakeWork(const FactorisedPlan& plan) {
 }
 
 // cos(n a) for n = 0 ... width - 1 and every pair of the block, for one axis.
-void FillAxisCosines(std::size_t width, const std::array<double, PairBlock>& angle, double* cosine, double* sine) {
+[[gnu::always_inline]] inline void FillAxisCosines(std::size_t width, const std::array<double, PairBlock>& angle, double* cosine, double* sine) {
   for (std::size_t p = 0; p < PairBlock; ++p) {
     cosine[p] = 1.0;
     sine[p] = 0.0;
@@ -168,7 +168,7 @@ void FillAxisCosines(std::size_t width, const std::array<double, PairBlock>& ang
 }
 
 // The three cosine tables, the x table laid out by pair, and the row weights.
-void PrepareBlock(const FactorisedPlan& plan, PairBlockWork& work) {
+[[gnu::always_inline]] inline void PrepareBlock(const FactorisedPlan& plan, PairBlockWork& work) {
   const std::size_t axis_size = plan.width * PairBlock;
   for (std::size_t c = 0; c < 3; ++c)
     FillAxisCosines(plan.width, work.angle[c], work.cosine.data() + c * axis_size, work.sine.data());
@@ -188,13 +188,13 @@ void PrepareBlock(const FactorisedPlan& plan, PairBlockWork& work) {
 
 using LaneSums = std::array<double, Lanes>;
 
-inline void MultiplyAdd(LaneSums& sums, double w, const double* x) {
+[[gnu::always_inline]] inline void MultiplyAdd(LaneSums& sums, double w, const double* x) {
   for (std::size_t l = 0; l < Lanes; ++l) sums[l] += w * x[l];
 }
 
 // Adds weight_p cos(kx x_p) of every pair p, in pair order, to one lane
 // group of the sums of the tile's rows.
-void AccumulateTile(const FactorisedPlan& plan, const PairBlockWork& work, const RowTile& tile, std::size_t lane0,
+[[gnu::always_inline]] inline void AccumulateTile(const FactorisedPlan& plan, const PairBlockWork& work, const RowTile& tile, std::size_t lane0,
                     std::vector<double>& sums) {
   std::array<LaneSums, TileRows> tile_sums;
   std::array<const double*, TileRows> weight;
@@ -213,6 +213,7 @@ void AccumulateTile(const FactorisedPlan& plan, const PairBlockWork& work, const
 
 // Adds the block's cos(kx x) cos(ky y) cos(kz z) to the sum of every k-point
 // and empties the block. Unused pairs have zero x cosines and add nothing.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
 void AccumulateBlock(const FactorisedPlan& plan, PairBlockWork& work, std::vector<double>& sums) {
   if (work.count == 0) return;
   PrepareBlock(plan, work);

@@ -24,7 +24,7 @@ void AppendAtomLine(std::string& frame, std::string_view label, const Vec3& s) {
   frame += label;
   for (int a = 0; a < 3; ++a) {
     if (a > 0) frame += ' ';
-    frame += FormatFixed(AngstromOf(h[a][0] * s[0] + h[a][1] * s[1] + h[a][2] * s[2]), 12, 8);
+    AppendFixed(frame, AngstromOf(h[a][0] * s[0] + h[a][1] * s[1] + h[a][2] * s[2]), 12, 8);
   }
   frame += '\n';
 }
@@ -32,9 +32,9 @@ void AppendAtomLine(std::string& frame, std::string_view label, const Vec3& s) {
 }  // namespace
 
 void WriteXmolFrame() {
-  // One buffer for every frame: a run allocates nothing per frame.
-  static std::string frame;
-  frame.clear();
+  std::string frame;
+  // A count line, the title and a line of 43 characters per atom and corner.
+  frame.reserve(18 + 43 * static_cast<std::size_t>(State.NumAtoms + 8));
   frame += ' ';
   frame += FormatInteger(static_cast<long long>(State.NumAtoms) + 8, 5);
   frame += "\nXMOL DATA\n";

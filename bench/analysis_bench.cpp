@@ -15,11 +15,11 @@
 #include "analysis/pair_distribution.h"
 #include "analysis/sample_analysis.h"
 #include "io/files.h"
-#include "io/format.h"
 #include "io/record_file.h"
 #include "state/simulation_state.h"
 #include "tests/support/crystals.h"
 #include "tests/support/reference_analysis.h"
+#include "tests/support/reference_format.h"
 #include "tests/support/benchmark_main.h"
 #include "tests/support/test_random.h"
 
@@ -51,7 +51,7 @@ void SetUpGrid() {
 }
 
 // The analysis as the definition states it: every sample in memory, one
-// column at a time, each lag sum formed in full.
+// column at a time, each lag sum formed in full, the fields by printf.
 void LiteralAnalyzeGr(int samples) {
   std::vector<double> rows(static_cast<std::size_t>(samples) * NumGridIntervals);
   ReadRecords("g_r", NumGridIntervals, rows);
@@ -59,8 +59,8 @@ void LiteralAnalyzeGr(int samples) {
   for (int bin = 1; bin <= NumGridIntervals; ++bin) {
     const SeriesStatistics s = ReferenceStatistics(SampleColumn(rows, NumGridIntervals, static_cast<std::size_t>(bin - 1)));
     const double r = (State.r_min + (bin - 0.5) * State.Delta_r) * State.SupercellEdge;
-    text += FormatFixed(r, 12, 6) + ' ' + FormatFixed(s.mean, 12, 6) + ' ' + FormatFixed(s.error, 12, 6) + ' ' +
-            FormatFixed(s.corr_time, 12, 6) + '\n';
+    text += ReferenceFormatFixed(r, 12, 6) + ' ' + ReferenceFormatFixed(s.mean, 12, 6) + ' ' +
+            ReferenceFormatFixed(s.error, 12, 6) + ' ' + ReferenceFormatFixed(s.corr_time, 12, 6) + '\n';
   }
   WriteTextFile("OUTPUT_g_r", text);
 }

@@ -15,6 +15,8 @@ std::string FormatInteger(long long value, int width);
 // is "  2."). A magnitude below 1 keeps its leading 0 only when the field has
 // room for it (-0.12 in F4.2 is "-.12", in F5.2 "-0.12").
 std::string FormatFixed(double value, int width, int decimals);
+// The same field appended to `out` (a table or frame built line by line).
+void AppendFixed(std::string& out, double value, int width, int decimals);
 
 // Ew.d: 0.dddddd E+ee with `decimals` >= 1 significant digits (E12.6 of
 // 1.654041e-21 is "0.165404E-20"; negative "-.165404E-20" as the leading 0

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t MarkerBytes = 4;
 constexpr std::size_t ValueBytes = 8;
-constexpr std::size_t ReadBufferBytes = std::size_t{1} << 18;
+constexpr std::size_t ReadBufferBytes = std::size_t{1} << 16;
 
 template <class Bytes>
 void PutLittleEndian(Bytes& bytes, std::uint64_t value, std::size_t width) {
@@ -83,7 +83,8 @@ RecordReader::RecordReader(const std::string& path, std::size_t values_per_recor
   file_.reset(std::fopen(path.c_str(), "rb"));
   if (!file_) FailOnFile("open", path, errno);
   // An analysis reads a sample file several times over: large reads.
-  std::setvbuf(file_.get(), nullptr, _IOFBF, ReadBufferBytes);
+  buffer_ = std::make_unique_for_overwrite<char[]>(ReadBufferBytes);
+  std::setvbuf(file_.get(), buffer_.get(), _IOFBF, ReadBufferBytes);
 }
 
 bool RecordReader::Next(std::span<double> row) {

@@ -39,6 +39,7 @@ class RecordReader {
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
+  std::unique_ptr<char[]> buffer_;  // before file_, so that it outlives the stream
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::size_t record_bytes_;
   std::vector<unsigned char> payload_;  // on big-endian hosts only

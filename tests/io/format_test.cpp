@@ -3,12 +3,16 @@
 // value and descriptor.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "io/format.h"
+#include "support/reference_format.h"
+#include "support/test_random.h"
 
 namespace {
 
@@ -206,6 +210,46 @@ TEST(FormatFree, WritesRealsThatReadBackExactly) {
   EXPECT_EQ(FormatFreeReal(0.5), "0.5");
   EXPECT_EQ(FormatFreeInteger(-3), "-3");
   EXPECT_EQ(FormatFreeInteger(0), "0");
+}
+
+// A large random table against the C library's %f and %e conversions:
+// values of every magnitude, any bit pattern among them, decimal ties that
+// are exact in binary (x.5 at the last printed digit), values that round up
+// to the next power of ten, negative zero; every width and decimal count
+// the program uses and many more.
+double RandomValue(TestRandom& random) {
+  switch (random.Below(6)) {
+    case 0: return std::bit_cast<double>(random.Next());  // subnormals, NaN and infinities too
+    case 1: return (random.Uniform() - 0.5) * std::pow(10.0, static_cast<double>(random.Below(40)) - 20.0);
+    case 2: {  // a multiple of 2^-k: a tie at some number of decimals
+      const double scale = std::ldexp(1.0, -static_cast<int>(random.Below(30)));
+      return (static_cast<double>(random.Below(2000001)) - 1000000.0) * scale;
+    }
+    case 3: return 1.0 - std::ldexp(random.Uniform(), -static_cast<int>(random.Below(53)));  // 0.99...
+    case 4: return std::pow(10.0, static_cast<double>(random.Below(30)) - 10.0) * (random.Percent(50) ? -1.0 : 1.0);
+    default: return random.Percent(50) ? -0.0 : 0.0;
+  }
+}
+
+TEST(FormatAgainstCLibrary, LargeRandomTableGivesTheSameFields) {
+  TestRandom random(20261221);
+  for (int i = 0; i < 200000; ++i) {
+    const double value = RandomValue(random);
+    const int width = 1 + static_cast<int>(random.Below(40));
+    const int decimals = static_cast<int>(random.Below(25));
+    ASSERT_EQ(FormatFixed(value, width, decimals), ReferenceFormatFixed(value, width, decimals))
+        << std::hexfloat << value << " in F" << width << "." << decimals;
+    ASSERT_EQ(FormatExponent(value, width, decimals + 1), ReferenceFormatExponent(value, width, decimals + 1))
+        << std::hexfloat << value << " in E" << width << "." << decimals + 1;
+  }
+}
+
+TEST(FormatAgainstCLibrary, HugeMagnitudesInFixedFields) {
+  for (const double value : {1e300, -1.7976931348623157e308, 123456789012345678901234567890.0})
+    for (const int decimals : {0, 6, 40, 400}) {
+      EXPECT_EQ(FormatFixed(value, 1000, decimals), ReferenceFormatFixed(value, 1000, decimals)) << value;
+      EXPECT_EQ(FormatFixed(value, 12, decimals), ReferenceFormatFixed(value, 12, decimals)) << value;
+    }
 }
 
 }  // namespace
