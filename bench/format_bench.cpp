@@ -12,6 +12,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "state/simulation_state.h"
+#include "state/units.h"
 #include "tests/support/benchmark_main.h"
 #include "tests/support/crystals.h"
 #include "tests/support/reference_format.h"
@@ -54,7 +55,7 @@ void LiteralXmolFrame() {
     frame += label;
     for (int a = 0; a < 3; ++a) {
       if (a > 0) frame += ' ';
-      frame += ReferenceFormatFixed(State.SupercellEdge * (h[a][0] * s[0] + h[a][1] * s[1] + h[a][2] * s[2]), 12, 8);
+      frame += ReferenceFormatFixed(AngstromOf(h[a][0] * s[0] + h[a][1] * s[1] + h[a][2] * s[2]), 12, 8);
     }
     frame += '\n';
   };
