@@ -120,7 +120,7 @@ void BM_TimeStep(benchmark::State& state) {
     else if (ConstantPressure)
       ConstantPressureStep(State.TimeStep);
     else
-      ConstantVolumeStep(State.TimeStep);
+      ConstantVolumeStep(State.TimeStep, false);  // as a run makes the steps between measurements
     benchmark::ClobberMemory();
   }
 }

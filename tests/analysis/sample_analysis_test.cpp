@@ -221,7 +221,7 @@ double Trends(int sample, int bin, TestRandom&, std::vector<double>&) {
 INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisStreamed,
                          ::testing::Values(StreamedCase{"MixedCorrelations", 3000, MixedCorrelations, 1},
                                            StreamedCase{"CorrelatedToHalfTheRun", 1400, Trends, 37}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A record holding a value that is not a finite number: the analysis says
 // which, ends with status 2 and leaves the earlier table alone.
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "g_r record 1 holds a value that is not a number"},
                       NonFiniteCase{"NegativeInfinityInTheLastRecord", true, 20, -std::numeric_limits<double>::infinity(),
                                     "S_k record 20 holds a value that is not a number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SampleAnalysis, RecordsOfAnotherShellCountAreNotSamples) {
   WriteSamples("S_k", 3, State.NumKShells + 1);

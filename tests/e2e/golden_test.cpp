@@ -76,8 +76,8 @@ TEST_P(GoldenRun, ReproducesConsoleAndFilesByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceRuns, GoldenRun, testing::Values("argon-md-constv-yyy", "vtest-ftest"),
-                         [](const auto& info) {
-                           std::string name = info.param;
+                         [](const auto& test) {
+                           std::string name = test.param;
                            for (char& c : name)
                              if (c == '-') c = '_';
                            return name;
