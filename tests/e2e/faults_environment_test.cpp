@@ -90,8 +90,8 @@ const EndingSignal SignalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(DuringARunAndAtTheMenu, EndingSignals, testing::ValuesIn(SignalCases),
-                         [](const testing::TestParamInfo<EndingSignal>& info) {
-                           return std::string(info.param.Name) + (info.param.AtTheMenu ? "AtTheMenu" : "DuringARun");
+                         [](const testing::TestParamInfo<EndingSignal>& test) {
+                           return std::string(test.param.Name) + (test.param.AtTheMenu ? "AtTheMenu" : "DuringARun");
                          });
 
 // The reader of standard output goes away (`argonmd < run.in | head -1`):
@@ -153,7 +153,7 @@ TEST_P(StandardInputFaults, AreNamedWithStatusTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, StandardInputFaults, testing::ValuesIn(InputFaults),
-                         [](const testing::TestParamInfo<InputFault>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<InputFault>& test) { return std::string(test.param.Name); });
 
 // A line of exactly 1 MiB is still an answer (here an unknown menu keyword).
 TEST(StandardInput, LineOfExactlyOneMiBIsRead) {
