@@ -173,8 +173,12 @@ bool ReadMeasurementSchedule() {
 void ReadTargetPressure() {
   WriteLine("What is the Pressure in Pascals at which the Simulation ");
   WriteLine("is to maintain itself?");
-  State.TargetPressure = ReadReal("a real number for the pressure in Pascals");
-  State.TargetPressure = State.TargetPressure / State.PressureUnit;
+  const double pascals = ReadReal("a real number for the pressure in Pascals");
+  State.TargetPressure = pascals / State.PressureUnit;
+  // A tiny pressure unit (a tiny epsilon) can make a typed pressure overflow.
+  if (!std::isfinite(State.TargetPressure))
+    Refuse("the pressure " + FormatFreeReal(pascals) + " Pa is not a finite number in reduced units (" +
+           MessageReal(State.PressureUnit) + " Pa): give a pressure nearer to the crystal's own");
 }
 
 void PrepareSampleFiles() {

@@ -1,7 +1,7 @@
 // Whole-file writes: open, write, close in one call. Every step is checked,
 // the close included, because some file systems report a full disk only
-// there. An append that fails is cut back to the file's old length, so a
-// sample file keeps only whole records.
+// there. A write that fails is cut back to the file's length before it, so
+// a file keeps only whole records.
 #include "io/files.h"
 
 #include <fcntl.h>
@@ -75,7 +75,9 @@ int OpenForWriting(const std::string& path, int flags) {
 void WriteWhole(const std::string& path, std::string_view content, WriteMode mode) {
   StopIfInterrupted();  // between records, never inside one
   const int descriptor = OpenForWriting(path, O_CREAT | (mode == WriteMode::Append ? O_APPEND : O_TRUNC));
-  const off_t old_length = mode == WriteMode::Append ? RegularFileLength(descriptor) : -1;
+  // What a failed write is cut back to: the old end of an appended file, the
+  // empty start of a rewritten one. Either way no cut-off record remains.
+  const off_t old_length = RegularFileLength(descriptor);
   if (!WriteAll(descriptor, content)) {
     const int error_number = errno;
     if (old_length >= 0 && ::ftruncate(descriptor, old_length) != 0) {

@@ -1,17 +1,24 @@
 // The dialog under hostile input: generated answer sequences for the whole
 // dialog (valid answers, near misses, random and NUL bytes, very long lines,
-// input that stops anywhere) must each end the program by itself with status
-// 0, 1 or 2, without a signal or a sanitizer report, leaving whole records.
+// input that stops anywhere, parameters whose units or energies are not
+// finite) in hostile surroundings (a FIFO under an output name, a file-size
+// limit, a reader of the output that goes away, an address-space limit)
+// must each end the program by itself with status 0, 1 or 2, without a
+// signal or a sanitizer report, leaving whole records and no number that is
+// not finite in any file.
 //
 // The cases come from a fixed list of seeds, so every run of the test runs
 // the same inputs. A failing case names its seed and shows its input; set
 // ARGONMD_FUZZ_SEEDS=7,19 to run only those seeds again.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -117,12 +124,19 @@ class ScriptWriter {
     static const std::string densities[] = {"2.12e22", "2.12E22", "2.12d22", "2.12D+22", "21.2e21", "2.0e22", "2.5e22"};
     Answer(random_.Pick(densities), Slot::Real);
     static const std::string sigmas[] = {"3.405", "3.405e0", "3.4", "+3.405"};
-    Answer(random_.Pick(sigmas), Slot::Real);
+    Answer(OddNow() ? random_.Pick(NonFiniteUnits) : random_.Pick(sigmas), Slot::Real);
     static const std::string epsilons[] = {"119.8", "120", "119.8d0"};
-    Answer(random_.Pick(epsilons), Slot::Real);
+    Answer(OddNow() ? random_.Pick(NonFiniteUnits) : random_.Pick(epsilons), Slot::Real);
     static const std::string masses[] = {"39.948", "40", "39.948e0"};
-    Answer(random_.Pick(masses), Slot::Real);
+    Answer(OddNow() ? random_.Pick(NonFiniteUnits) : random_.Pick(masses), Slot::Real);
   }
+
+  // Values whose derived units (energy, length, mass, time, pressure) or
+  // energies overflow or vanish in double precision.
+  static constexpr const char* NonFiniteUnits[] = {"1e-318", "1e-30", "1e300", "4.9e-324", "1.7e308", "1e-200"};
+
+  // Rarely: enough to reach the refusals, few enough that most runs run.
+  bool OddNow() { return random_.Percent(3); }
 
   // Mostly sensible, sometimes far off: tiny, zero, negative and huge time
   // steps and temperatures make runs that must stop themselves.
@@ -131,7 +145,7 @@ class ScriptWriter {
     static const std::string odd_steps[] = {"1e-300", "0", "-0.001", "1e300", "10", "0.1"};
     Answer(random_.Percent(15) ? random_.Pick(odd_steps) : random_.Pick(steps), Slot::Real);
     static const std::string temperatures[] = {"120", "100.0", "0", "50"};
-    static const std::string odd_temperatures[] = {"1e-300", "1e300", "1e5"};
+    static const std::string odd_temperatures[] = {"1e-300", "1e300", "1e5", "1e305", "1.7e308", "1e-318"};
     Answer(random_.Percent(10) ? random_.Pick(odd_temperatures) : random_.Pick(temperatures), Slot::Real);
   }
 
@@ -176,6 +190,71 @@ class ScriptWriter {
   std::string script_;
 };
 
+// The address sanitizer cannot start under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// The surroundings of one case: mostly sound, else one fault of the machine
+// a demanding user runs on.
+struct Surroundings {
+  std::string Fifo;  // an output name made a FIFO (without a reader) before the run
+  std::uintmax_t FileSizeLimit = 0;
+  std::string CloseStdoutWhenShown;  // the reader of the output goes away there
+  std::uintmax_t AddressSpaceLimit = 0;
+
+  std::string Described() const {
+    if (!Fifo.empty()) return ", " + Fifo + " a FIFO";
+    if (FileSizeLimit > 0) return ", file-size limit " + std::to_string(FileSizeLimit) + " bytes";
+    if (!CloseStdoutWhenShown.empty()) return ", output closed after \"" + CloseStdoutWhenShown + "\"";
+    if (AddressSpaceLimit > 0) return ", address space " + std::to_string(AddressSpaceLimit >> 20) + " MiB";
+    return "";
+  }
+};
+
+const char* const ConsoleTexts[] = {"How many unit cells are along each edge of Supercell?",
+                                    "Here you will be given the option to run an",
+                                    "Do you want to print the Atom Positions? ( Y or N )"};
+
+// Drawn from its own stream, so the answers of a seed do not depend on it.
+Surroundings SurroundingsOf(std::uint64_t seed) {
+  TestRandom random(seed ^ 0x5A5A5A5A5A5A5A5Aull);
+  Surroundings around;
+  const std::size_t roll = random.Below(100);
+  if (roll < 70) return around;
+  if (roll < 78) {
+    static const char* const names[] = {"MD.out",     "MD.sca",     "MD.thermo",  "g_r",        "S_k",
+                                        "MD.xmol",    "MD.extxyz",  "OUTPUT_g_r", "OUTPUT_S_k", "ProgramV_r",
+                                        "ExactF_r",   "MD.answers"};
+    around.Fifo = random.Pick(names);
+  } else if (roll < 86) {
+    around.FileSizeLimit = 1 + random.Below(300000);
+  } else if (roll < 93 || AddressSanitizer) {
+    around.CloseStdoutWhenShown = random.Pick(ConsoleTexts);
+  } else {
+    around.AddressSpaceLimit = (24 + random.Below(40)) << 20;
+  }
+  return around;
+}
+
+// No file the program wrote holds "nan" or "inf" (the forms C and C++ print
+// for numbers that are not finite). The answer record is left out: it holds
+// the answers as typed, near misses such as "nan" included.
+testing::AssertionResult NoNonFiniteNumbers(const fs::path& work) {
+  static const std::regex non_finite("(^|[^A-Za-z])(nan|inf|infinity)([^A-Za-z]|$)", std::regex::icase);
+  for (const std::string& name : FilesIn(work)) {
+    if (name == "MD.answers" || name == "g_r" || name == "S_k") continue;
+    std::istringstream lines(ReadWholeFile(work / name));
+    int number = 1;
+    for (std::string line; std::getline(lines, line); ++number)
+      if (std::regex_search(line, non_finite))
+        return testing::AssertionFailure() << name << " line " << number << " holds a non-finite number: " << line;
+  }
+  return testing::AssertionSuccess();
+}
+
 // A result table: its header, then lines of four 12-character fields.
 testing::AssertionResult TableIsWellFormed(const fs::path& path) {
   if (!fs::is_regular_file(path)) return testing::AssertionSuccess();
@@ -210,6 +289,7 @@ testing::AssertionResult CheckCase(const ProgramResult& result, const fs::path& 
   if (auto ended = EndedByItself(result); !ended) return ended;
   if (auto messages = MessagesFollowThePolicy(result); !messages) return messages;
   if (auto whole = SampleFilesAreWhole(work); !whole) return whole;
+  if (auto finite = NoNonFiniteNumbers(work); !finite) return finite;
   for (const char* table : {"OUTPUT_g_r", "OUTPUT_S_k"})
     if (auto formed = TableIsWellFormed(work / table); !formed) return formed;
   if (fs::exists(work / "MD.out")) {
@@ -240,23 +320,56 @@ bool TookSamples(const ProgramResult& result, const fs::path& work) {
           ScanXmolFrames(ReadWholeFile(work / "MD.xmol")).WholeFrames > 0);
 }
 
-// Runs every input in its own scratch directory, several at a time.
-std::vector<CaseOutcome> RunCases(std::vector<std::pair<std::string, std::string>> cases) {
+struct FuzzCase {
+  std::string Name;
+  std::string Input;
+  Surroundings Around;
+};
+
+// Runs the case; a FIFO put in the way must still be one afterwards, and is
+// then removed, so the checks that read the files cannot block on it.
+CaseOutcome RunCase(const FuzzCase& fuzz_case) {
+  ScratchDirectory work;
+  const Surroundings& around = fuzz_case.Around;
+  const fs::path fifo = work.path() / around.Fifo;
+  if (!around.Fifo.empty() && ::mkfifo(fifo.c_str(), 0644) != 0)
+    return {fuzz_case.Name, fuzz_case.Input, -1, testing::AssertionFailure() << "mkfifo failed", false};
+  RunOptions options;
+  options.TimeLimit = CaseTimeLimit;
+  options.FileSizeLimit = around.FileSizeLimit;
+  options.CloseStdoutWhenShown = around.CloseStdoutWhenShown;
+  options.AddressSpaceLimit = around.AddressSpaceLimit;
+  const ProgramResult result = RunProgram(work.path(), fuzz_case.Input, options);
+  testing::AssertionResult fifo_kept = testing::AssertionSuccess();
+  if (!around.Fifo.empty()) {
+    if (!fs::is_fifo(fifo)) fifo_kept = testing::AssertionFailure() << around.Fifo << " is no longer a FIFO";
+    fs::remove(fifo);
+  }
+  CaseOutcome outcome{fuzz_case.Name + around.Described(), fuzz_case.Input, result.ExitStatus,
+                      CheckCase(result, work.path()), TookSamples(result, work.path())};
+  if (outcome.Verdict && !fifo_kept) outcome.Verdict = fifo_kept;
+  return outcome;
+}
+
+// Runs every case in its own scratch directory, several at a time.
+std::vector<CaseOutcome> RunFuzzCases(const std::vector<FuzzCase>& cases) {
   std::vector<CaseOutcome> outcomes(cases.size());
   std::atomic<std::size_t> next{0};
   auto worker = [&] {
-    for (std::size_t c = next++; c < cases.size(); c = next++) {
-      ScratchDirectory work;
-      const ProgramResult result = RunProgramIn(work.path(), cases[c].second, CaseTimeLimit);
-      outcomes[c] = {cases[c].first, cases[c].second, result.ExitStatus, CheckCase(result, work.path()),
-                     TookSamples(result, work.path())};
-    }
+    for (std::size_t c = next++; c < cases.size(); c = next++) outcomes[c] = RunCase(cases[c]);
   };
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
   std::vector<std::jthread> pool;
   for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
   pool.clear();  // joins
   return outcomes;
+}
+
+// Cases in sound surroundings.
+std::vector<CaseOutcome> RunCases(const std::vector<std::pair<std::string, std::string>>& inputs) {
+  std::vector<FuzzCase> cases;
+  for (const auto& [name, input] : inputs) cases.push_back({name, input, {}});
+  return RunFuzzCases(cases);
 }
 
 void ExpectAllPass(const std::vector<CaseOutcome>& outcomes) {
@@ -278,9 +391,10 @@ std::vector<std::uint64_t> Seeds() {
 }
 
 TEST(DialogFuzzer, GeneratedAnswerSequencesEndCleanly) {
-  std::vector<std::pair<std::string, std::string>> cases;
-  for (const std::uint64_t seed : Seeds()) cases.emplace_back("seed " + std::to_string(seed), ScriptWriter(seed).Write());
-  const std::vector<CaseOutcome> outcomes = RunCases(cases);
+  std::vector<FuzzCase> cases;
+  for (const std::uint64_t seed : Seeds())
+    cases.push_back({"seed " + std::to_string(seed), ScriptWriter(seed).Write(), SurroundingsOf(seed)});
+  const std::vector<CaseOutcome> outcomes = RunFuzzCases(cases);
   ExpectAllPass(outcomes);
 
   // The generator must reach every ending, or the fuzzer tests less than it seems.
@@ -294,7 +408,21 @@ TEST(DialogFuzzer, GeneratedAnswerSequencesEndCleanly) {
   RecordProperty("status_1", static_cast<int>(by_status[1]));
   RecordProperty("status_2", static_cast<int>(by_status[2]));
   RecordProperty("with_samples", static_cast<int>(sampled));
+  // ... and every kind of hostile surroundings.
+  std::size_t fifos = 0, size_limits = 0, closed_outputs = 0, memory_limits = 0;
+  for (const FuzzCase& fuzz_case : cases) {
+    fifos += !fuzz_case.Around.Fifo.empty();
+    size_limits += fuzz_case.Around.FileSizeLimit > 0;
+    closed_outputs += !fuzz_case.Around.CloseStdoutWhenShown.empty();
+    memory_limits += fuzz_case.Around.AddressSpaceLimit > 0;
+  }
   if (std::getenv("ARGONMD_FUZZ_SEEDS") == nullptr) {
+    EXPECT_GT(fifos, 0u);
+    EXPECT_GT(size_limits, 0u);
+    EXPECT_GT(closed_outputs, 0u);
+    if (!AddressSanitizer) {
+      EXPECT_GT(memory_limits, 0u);
+    }
     EXPECT_GT(by_status[0], cases.size() / 10) << "too few cases reach EXIT";
     EXPECT_GT(by_status[1], 0u) << "no case is refused";
     EXPECT_GT(by_status[2], cases.size() / 10) << "too few input errors";
@@ -379,6 +507,9 @@ const Directed DirectedCases[] = {
     {"HugePressure", Start + "MD\nCONSTP\n1\n5\n1e300\nY\nY\nY\nEXIT\n", 1},
     {"HugeTension", Start + "MD\nCONSTP\n1\n5\n-1e300\nY\nY\nY\nEXIT\n", 1},
     {"LargestDoublePressure", Start + "MD\nCONSTP\n1\n5\n1.7976931348623157e308\nN\nN\nN\nEXIT\n", 1},
+    // A tiny epsilon makes a tiny pressure unit, in which a large pressure overflows.
+    {"PressureBeyondTinyUnits", "3\nFCC\n2.12e22\n3.405\n1e-30\n39.948\n0.001\n0\nMD\nCONSTP\n1\n3\n-1e300\nN\nN\nN\nEXIT\n",
+     1},
     {"NegativeInterval", Start + "MD\nCONSTV\n-7\n3\nY\nY\nY\ng_r\nS_k\nEXIT\n", 0},
     {"MostNegativeCount", Start + "MD\nCONSTV\n1\n-2147483648\nEXIT\n", 0},
     {"CountBeyondIntegers", Start + "MD\nCONSTV\n1\n2147483648\n", 2},

@@ -112,11 +112,12 @@ TEST_F(Files, DevicesAreWrittenInPlace) {
 using FilesDeathTest = Files;
 
 // As the program meets a file-size limit: SIGXFSZ ignored, the write fails.
-void ReplaceUnderFileSizeLimit(const std::string& path, const std::string& content, rlim_t bytes) {
+template <typename Write>
+void UnderFileSizeLimit(rlim_t bytes, const Write& write) {
   ::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{bytes, bytes};
   ::setrlimit(RLIMIT_FSIZE, &limit);
-  ReplaceFile(path, content);
+  write();
 }
 
 // A write that fails (here at a file-size limit) leaves the previous file
@@ -124,10 +125,25 @@ void ReplaceUnderFileSizeLimit(const std::string& path, const std::string& conte
 TEST_F(FilesDeathTest, FailedReplacementKeepsThePreviousFile) {
   const std::string path = PathOf("OUTPUT_S_k");
   WriteTextFile(path, "the good table\n");
-  EXPECT_EXIT(ReplaceUnderFileSizeLimit(path, std::string(1000, 'x'), 100), ::testing::ExitedWithCode(2),
-              "cannot write file '" + path + "': File too large");
+  EXPECT_EXIT(UnderFileSizeLimit(100, [&] { ReplaceFile(path, std::string(1000, 'x')); }),
+              ::testing::ExitedWithCode(2), "cannot write file '" + path + "': File too large");
   EXPECT_EQ(ReadWholeFile(path), "the good table\n");
   EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"OUTPUT_S_k"});
+}
+
+// A file started afresh in place (the report, the measurement log) whose
+// first record cannot be written whole is left empty, not cut inside it;
+// an append is cut back to the records before it.
+TEST_F(FilesDeathTest, FailedWritesInPlaceLeaveWholeRecordsOnly) {
+  const std::string path = PathOf("MD.thermo");
+  WriteTextFile(path, "an earlier log\n");
+  EXPECT_EXIT(UnderFileSizeLimit(100, [&] { WriteTextFile(path, std::string(1000, 'x')); }),
+              ::testing::ExitedWithCode(2), "File too large");
+  EXPECT_EQ(ReadWholeFile(path), "");
+  WriteTextFile(path, "header\n");
+  EXPECT_EXIT(UnderFileSizeLimit(100, [&] { AppendToFile(path, std::string(1000, 'x')); }),
+              ::testing::ExitedWithCode(2), "File too large");
+  EXPECT_EQ(ReadWholeFile(path), "header\n");
 }
 
 // A FIFO would block the open until a reader came: every kind of write
