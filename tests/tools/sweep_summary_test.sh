@@ -10,7 +10,7 @@ need parallel parallel
 need gnuplot gnuplot-nox
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || skip "NumPy is not installed (apt-get install python3-numpy)"
 summary="$root/tools/sweep-summary"
-quantities="T_internal_K P_tail_bar P_lj rho_lj PE_per_atom_eps E_conserved_per_atom_eps V_A3"
+quantities="T_internal_K P_tail_bar P_lj rho_lj PE_per_atom_eps E_conserved_per_atom_eps V_A3 T_K"
 
 # A quench of 5 measurements, then 10 measurements: the quench must not count.
 short_template "$work/short.in"
