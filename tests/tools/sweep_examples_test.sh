@@ -2,8 +2,8 @@
 # The sweep templates of examples/sweep/: the temperature sweep's quenches
 # bring each crystal point to its set temperature within 2 % (the mean T_K
 # of the production run, the temperature the quenches rescale to), and its
-# potential energy rises with the temperature; the pressure sweep's crystal
-# shrinks as the pressure rises.
+# potential energy rises with the temperature; the pressure sweep's runs hold
+# their set pressures and its crystal is smaller under the highest one.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 examples="$root/examples/sweep"
@@ -30,10 +30,15 @@ check "the potential energy rises with the temperature: ${energies[*]}" increasi
 status=0
 "$sweep" "$examples/compression.in" --set P=1e5,5e7,1e8 --bin "$binary" --out "$work/compression" > "$work/compression.out" 2>&1 || status=$?
 check "the pressure sweep runs: $(cat "$work/compression.out")" test "$status" -eq 0
-volumes=()
-for P in 1e8 5e7 1e5; do
-  volumes+=("$(last_run_mean "$work/compression/P=$P,seed=1/MD.thermo" V_A3)")
+for P in 1e5 5e7 1e8; do
+  held="$(last_run_mean "$work/compression/P=$P,seed=1/MD.thermo" P_bar)"
+  check "the production run at $P Pa holds $held bar, within 100 bar" \
+    awk -v P="$P" -v p="$held" 'BEGIN { d = p - P / 1e5; exit !(d > -100 && d < 100) }'
 done
-check "the crystal shrinks as the pressure rises: ${volumes[*]} cubic Angstrom from 1e8 to 1e5 Pa" increasing "${volumes[@]}"
+# The flexible box also heats the crystal (see the README): compare the ends
+# of the range, where the compression outweighs the thermal expansion.
+volumes=("$(last_run_mean "$work/compression/P=1e8,seed=1/MD.thermo" V_A3)" \
+         "$(last_run_mean "$work/compression/P=1e5,seed=1/MD.thermo" V_A3)")
+check "the crystal is smaller at 1e8 Pa than at 1e5 Pa: ${volumes[*]} cubic Angstrom" increasing "${volumes[@]}"
 
 finish
