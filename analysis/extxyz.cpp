@@ -32,6 +32,8 @@ constexpr std::array<Element, 6> NobleGases = {{{"He", 4.0026},
                                                 {"Rn", 222.0}}};
 
 // Farthest a mass may lie from an element's to be named after it, in u.
+// The noble gases lie more than twice this apart, so at most one is within
+// reach, and it is the nearest.
 constexpr double MassTolerance = 1.0;
 
 void AppendNumbers(std::string& text, const std::array<double, 3>& values) {
