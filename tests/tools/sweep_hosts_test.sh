@@ -36,6 +36,10 @@ PasswordAuthentication no
 KbdInteractiveAuthentication no
 UsePAM no
 PermitRootLogin prohibit-password
+# GNU parallel opens several connections per point at once; sshd's default
+# (10 unauthenticated at a time) resets the rest on a loaded machine.
+MaxStartups 200
+MaxSessions 200
 EOF
 cat > "$keys/ssh_config" <<EOF
 Host second
