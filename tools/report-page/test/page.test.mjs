@@ -84,7 +84,8 @@ const sameSegment = (p, q, tolerance) => {
 describe('report page in Chromium', {skip}, () => {
   let context;
   let scratch;
-  const folders = {fixture: path.join(here, 'fixture')};
+  const fixture = path.join(here, 'fixture');
+  const folders = {};
 
   before(async () => {
     scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'argonmd-report-page-'));
@@ -95,16 +96,16 @@ describe('report page in Chromium', {skip}, () => {
       assert.equal(program.status, 0, `argonmd on the ${name} session: ${program.stderr}`);
       folders[name] = folder;
     }
-    // The fixture folder is the repository's: its page goes to the scratch folder.
-    fs.cpSync(folders.fixture, path.join(scratch, 'fixture'), {recursive: true});
-    // A trajectory above the page's frame limit: the fixture's four frames
-    // played over and over, each with its own step.
-    fs.cpSync(folders.fixture, path.join(scratch, 'long'), {recursive: true});
-    const frame = fs.readFileSync(path.join(folders.fixture, 'MD.extxyz'), 'utf8').split('\n').slice(0, 6);
-    const long = Array.from({length: LONG_FRAMES}, (_, i) => [frame[0], frame[1].replace(/Step=\d+/, `Step=${i + 1}`), ...frame.slice(2)].join('\n'));
-    fs.writeFileSync(path.join(scratch, 'long', 'MD.extxyz'), long.join('\n') + '\n');
+    // The fixture's page goes to the scratch folder, not into the repository.
     folders.fixture = path.join(scratch, 'fixture');
+    fs.cpSync(fixture, folders.fixture, {recursive: true});
+    // A trajectory above the page's frame limit: the fixture's first frame
+    // over and over, each with its own step.
     folders.long = path.join(scratch, 'long');
+    fs.cpSync(fixture, folders.long, {recursive: true});
+    const frame = fs.readFileSync(path.join(fixture, 'MD.extxyz'), 'utf8').split('\n').slice(0, 6);
+    const long = Array.from({length: LONG_FRAMES}, (_, i) => [frame[0], frame[1].replace(/Step=\d+/, `Step=${i + 1}`), ...frame.slice(2)].join('\n'));
+    fs.writeFileSync(path.join(folders.long, 'MD.extxyz'), long.join('\n') + '\n');
     for (const folder of Object.values(folders)) {
       const made = spawnSync('bash', [path.join(root, 'tools', 'report'), folder], {encoding: 'utf8'});
       assert.equal(made.status, 0, `tools/report ${folder}: ${made.stderr}`);
