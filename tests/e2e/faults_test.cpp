@@ -62,6 +62,7 @@ std::string SampledRun(const char* answers) {
 const WrittenFile WrittenFiles[] = {
     {"MD.out", ArgonStart + "EXIT\n"},
     {"MD.sca", ArgonStart + "EXIT\n"},
+    {"MD.answers", ArgonStart + "EXIT\n"},
     {"MD.thermo", ArgonStart + "QUENCH\nCONSTV\n1\n20\nEXIT\n"},
     {"g_r", SampledRun("Y\nN\nN\n")},
     {"S_k", SampledRun("N\nY\nN\n")},
@@ -172,8 +173,11 @@ class FileSizeLimitFaults : public WriteFaults {
 
   void SetUp() override {
     WriteFaults::SetUp();
-    if (!IsSkipped() && !HasFatalFailure() && fs::file_size(Reference() / GetParam().Name) < 2)
-      GTEST_SKIP() << GetParam().Name << " is empty: there is no middle";
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::uintmax_t size = fs::file_size(Reference() / GetParam().Name);
+    if (size < 2) GTEST_SKIP() << GetParam().Name << " is empty: there is no middle";
+    if (GetParam().Name != std::string("MD.out") && size <= ReadWholeFile(Reference() / "MD.out").size())
+      GTEST_SKIP() << GetParam().Name << " is smaller than the report written before it: no limit falls inside it alone";
   }
 
   // The working folder holds the files the run was meant to leave and no
@@ -252,8 +256,8 @@ TEST_P(WriteFaults, FifoInTheWayIsRefusedAtOnce) {
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
-// MD.out and MD.sca fail when the directory is read-only from the start; the
-// others when it becomes read-only at the first menu; every other file of
+// MD.out and MD.answers fail when the directory is read-only from the start;
+// the others when it becomes read-only later; every other file of
 // the run is there already (a file in a read-only directory can still be written,
 // only not created). Permission bits do not stop root, so a test run by root
 // runs the program as the unprivileged user nobody.
@@ -276,7 +280,7 @@ TEST_P(WriteFaults, ReadOnlyDirectoryStopsNamingTheFile) {
     fs::permissions(work.path(), fs::perms::owner_write, fs::perm_options::remove);
   };
   std::string input = GetParam().Script;
-  if (name == "MD.out") {
+  if (name == "MD.out" || name == "MD.answers") {
     make_read_only();
   } else {
     // MD.sca and MD.thermo are created before the first menu: the folder
