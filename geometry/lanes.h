@@ -52,14 +52,20 @@ struct TableRowLanes {
   L delta;
 };
 
+// The same with r / r_max already formed by the caller.
 template <typename L>
-TableRowLanes<L> TableRowOf(L r, L x, L r_max, L Delta_r) {
-  const L k = Trunc(r / r_max);
+TableRowLanes<L> TableRowOfRatio(L r_over_r_max, L x, L Delta_r) {
+  const L k = Trunc(r_over_r_max);
   const L b = Trunc(x / Delta_r);
   const L m = (b + L(1.0)) * (L(1.0) - k);
   const typename L::Mask valid = (m >= L(0.0)) & (m <= L(NumGridIntervals));
   const L row = Select(valid, m, L(0.0));
   return {valid, m, row, x - (row - L(0.5)) * Delta_r};
+}
+
+template <typename L>
+TableRowLanes<L> TableRowOf(L r, L x, L r_max, L Delta_r) {
+  return TableRowOfRatio(r / r_max, x, Delta_r);
 }
 
 // The tabulated value of a row with coefficients c0, c1, c2 at offset delta:

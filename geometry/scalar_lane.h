@@ -31,10 +31,14 @@ struct ScalarLane {
   static void LoadPositions(const double (*s)[4], const int* j, ScalarLane (&out)[3]) {
     for (int c = 0; c < 3; ++c) out[c] = s[*j][c];
   }
-  using Rows = int;
-  Rows RowNumbers() const { return static_cast<int>(v); }
-  static void LoadTableRows(const InteractionTable& table, Rows m, ScalarLane (&out)[3]) {
-    for (int c = 0; c < 3; ++c) out[c] = table[m][c];
+  struct Rows {
+    int m;
+    void Store(int* p) const { *p = m; }
+  };
+  Rows RowNumbers() const { return {static_cast<int>(v)}; }
+  static Rows LoadRows(const int* p) { return {*p}; }
+  static void LoadTableRows(const InteractionTable& table, Rows rows, ScalarLane (&out)[3]) {
+    for (int c = 0; c < 3; ++c) out[c] = table[rows.m][c];
   }
 
   // The compress of one lane: it is always stored, and counted only where kept.

@@ -42,9 +42,13 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   const int n = State.NumAtoms;
   frame.num_atoms = n;
   frame.h = State.BoxMatrix;
+  frame.unit_box = State.BoxMatrix == IdentityMatrix;
   frame.r_min = State.r_min;
   frame.r_max = State.r_max;
   frame.Delta_r = State.Delta_r;
+  int exponent = 0;
+  const bool power_of_two = std::frexp(State.r_max, &exponent) == 0.5;
+  frame.exact_inverse_r_max = power_of_two ? 1.0 / State.r_max : 0.0;
   frame.zero_from = std::nextafter(State.r_max * State.r_max, HUGE_VAL);
   frame.check_from = (2.0 * State.r_max) * (2.0 * State.r_max) * (1.0 - 1e-12);
   frame.force_table = force_table;
@@ -61,6 +65,8 @@ void SizeKeptPairs(KeptPairs& kept) {
   if (kept.q.size() >= room) return;
   kept.j.resize(room);
   kept.q.resize(room);
+  kept.row.resize(room);
+  kept.delta.resize(room);
   kept.u.resize(room);
   for (auto* columns : {&kept.d, &kept.x, &kept.gd})
     for (auto& column : *columns) column.resize(room);
@@ -80,7 +86,7 @@ void SizeKeptPairs(KeptPairs& kept) {
 
 // The kept pairs of the current configuration with the terms the frame asks for.
 const KeptPairs& EvaluatePairs(PairFrame& frame) {
-  UpdatePairList();
+  UpdatePairList(frame);
   KeptPairs& kept = State.Pairs.kept;
   SizeKeptPairs(kept);
   const PairKernels& kernels = ActivePairKernels();

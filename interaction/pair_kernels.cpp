@@ -7,6 +7,10 @@
 
 namespace {
 
+void PortableList(const PairFrame& frame, double reach_squared, PairList& list) {
+  ListPairsWithin<ScalarLane>(frame, reach_squared, list);
+}
+
 void PortableKeep(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   KeepListedPairs<ScalarLane>(frame, list, kept);
 }
@@ -14,7 +18,7 @@ void PortableKeep(const PairFrame& frame, const PairList& list, KeptPairs& kept)
 bool PortableTerms(const PairFrame& frame, KeptPairs& kept) { return EvaluateKeptPairs<ScalarLane>(frame, kept); }
 
 bool ProcessorRuns(const PairKernels& kernels) {
-  if (kernels.keep == nullptr || kernels.terms == nullptr) return false;
+  if (kernels.list == nullptr || kernels.keep == nullptr || kernels.terms == nullptr) return false;
 #if defined(__x86_64__)
   if (&kernels == &Avx2PairKernels) return __builtin_cpu_supports("avx2");
 #endif
@@ -27,7 +31,7 @@ const PairKernels& WidestKernels() {
 
 }  // namespace
 
-const PairKernels PortablePairKernels{"portable", PortableKeep, PortableTerms};
+const PairKernels PortablePairKernels{"portable", PortableList, PortableKeep, PortableTerms};
 
 const PairKernels& ActivePairKernels() {
   static const PairKernels& widest = WidestKernels();

@@ -20,8 +20,16 @@ inline constexpr int PairArrayLength = MaxAtoms + PairLanePadding;
 struct PairFrame {
   int num_atoms;
   Matrix3 h;
+  // h is exactly the unit matrix: then x = h d is d, but for the sign of
+  // a zero (1 (-0) + 0 d_b + 0 d_c is +0), which no sum of pair terms can
+  // tell (see interaction/forces.cpp), so x is not formed and d serves.
+  bool unit_box;
   double r_min;
   double r_max;
+  // 1 / r_max where r_max is a power of two (the cut-off of half the unit
+  // box is): r * (1 / r_max) is then r / r_max exactly, and the slow
+  // division is left out; 0 otherwise.
+  double exact_inverse_r_max;
   double Delta_r;
   // A pair with zero_from <= x . x < check_from is at or beyond the cut-off
   // and inside twice it: its row is 0, its terms exact zeros, and it is
@@ -36,7 +44,8 @@ struct PairFrame {
 };
 
 // Geometry of the listed pairs (State.Pairs.list): fills kept with the
-// pairs that are not left out, in pair order (j, d, x, q and first).
+// pairs that are not left out, in pair order (j, d, q and first; x unless
+// unit_box).
 using KeepPairsKernel = void (*)(const PairFrame& frame, const PairList& list, KeptPairs& kept);
 
 // Table rows and terms of the kept pairs: gd and, with_virial, virial from
@@ -45,8 +54,12 @@ using KeepPairsKernel = void (*)(const PairFrame& frame, const PairList& list, K
 // 0 ... 500 is ever read.
 using PairTermsKernel = bool (*)(const PairFrame& frame, KeptPairs& kept);
 
+// Builds the partners of a pair list (see ListPairsWithin).
+using ListPairsKernel = void (*)(const PairFrame& frame, double reach_squared, PairList& list);
+
 struct PairKernels {
   std::string_view name;
+  ListPairsKernel list;
   KeepPairsKernel keep;
   PairTermsKernel terms;
 };

@@ -11,6 +11,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <cstdint>
 
 // Everything below is built for AVX2 and runs only where the processor has
 // it; nothing here is shared with the code of other files (the lane type
@@ -64,7 +65,9 @@ struct Avx2Lane {
   void Store(double* p) const { _mm256_storeu_pd(p, v); }
 
   static Mask FirstLanes(int n) {
-    return {_mm256_cmp_pd(_mm256_setr_pd(0.0, 1.0, 2.0, 3.0), _mm256_set1_pd(n), _CMP_LT_OQ)};
+    alignas(32) static constexpr std::int64_t lanes[8] = {-1, -1, -1, -1, 0, 0, 0, 0};
+    const int first = n < 0 ? 0 : n > 4 ? 4 : n;
+    return {_mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&lanes[4 - first])))};
   }
 
   // Four rows (x, y, z, 0) of the atoms j[0 ... 3], transposed.
@@ -82,12 +85,13 @@ struct Avx2Lane {
     out[2] = _mm256_permute2f128_pd(low01, low23, 0x31);
   }
 
-  // Row numbers stay in a register: stored and read back one by one they
-  // would stall on the store.
+  // Four row numbers as 32-bit integers in one register.
   struct Rows {
     __m128i m;
+    void Store(int* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), m); }
   };
   Rows RowNumbers() const { return {_mm256_cvttpd_epi32(v)}; }
+  static Rows LoadRows(const int* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
 
   // Coefficients 1 and 2 of each row as one pair, coefficient 3 alone (a
   // masked load of three would be slower), transposed into one vector per
@@ -144,6 +148,10 @@ Avx2Lane Trunc(Avx2Lane a) { return _mm256_round_pd(a.v, _MM_FROUND_TO_ZERO | _M
 Avx2Lane Abs(Avx2Lane a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v); }
 Avx2Lane Select(Mask m, Avx2Lane a, Avx2Lane b) { return _mm256_blendv_pd(b.v, a.v, m.m); }
 
+void Avx2List(const PairFrame& frame, double reach_squared, PairList& list) {
+  ListPairsWithin<Avx2Lane>(frame, reach_squared, list);
+}
+
 void Avx2Keep(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   KeepListedPairs<Avx2Lane>(frame, list, kept);
 }
@@ -152,12 +160,12 @@ bool Avx2Terms(const PairFrame& frame, KeptPairs& kept) { return EvaluateKeptPai
 
 }  // namespace
 
-const PairKernels Avx2PairKernels{"avx2", Avx2Keep, Avx2Terms};
+const PairKernels Avx2PairKernels{"avx2", Avx2List, Avx2Keep, Avx2Terms};
 
 #pragma GCC pop_options
 
 #else
 
-const PairKernels Avx2PairKernels{"avx2", nullptr, nullptr};
+const PairKernels Avx2PairKernels{"avx2", nullptr, nullptr, nullptr};
 
 #endif

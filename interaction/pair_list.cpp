@@ -88,32 +88,24 @@ bool ListStillHolds(const PairList& list) {
   return left / inverse_norm >= State.r_max * (1.0 + Margin);
 }
 
-void BuildList(PairList& list) {
+void BuildList(PairList& list, const PairFrame& frame) {
   const int n = State.NumAtoms;
   const bool inside = std::all_of(State.Position.begin(), State.Position.begin() + n, InsideUnitBox);
+  const double inverse_norm = InverseNormBound();
   list.num_atoms = n;
   list.r_max = State.r_max;
-  const double inverse_norm = InverseNormBound();
   list.complete = !inside || !BoxBoundsEveryPair() || !std::isfinite(inverse_norm);
   list.reach = list.complete ? HUGE_VAL : State.r_max * inverse_norm * (1.0 + 2.0 * Margin) + Skin;
   list.positions.assign(State.Position.begin(), State.Position.begin() + n);
   list.start.assign(n + 1, 0);
-  list.partners.clear();
-  const double reach_squared = list.reach * list.reach;
-  for (int i = 0; i < n; ++i) {
-    list.start[i] = static_cast<int>(list.partners.size());
-    for (int j = i + 1; j < n; ++j)
-      if (list.complete || !(ScaledDistanceSquared(State.Position[i], State.Position[j]) >= reach_squared))
-        list.partners.push_back(j);
-  }
-  list.start[n] = static_cast<int>(list.partners.size());
-  list.partners.resize(list.partners.size() + PairLanePadding, 0);
+  list.partners.assign(n * (n - 1) / 2 + PairLanePadding, 0);
+  ActivePairKernels().list(frame, list.reach * list.reach, list);
   ++list.num_builds;
 }
 
 }  // namespace
 
-void UpdatePairList() {
+void UpdatePairList(const PairFrame& frame) {
   PairList& list = State.Pairs.list;
-  if (!ListStillHolds(list)) BuildList(list);
+  if (!ListStillHolds(list)) BuildList(list, frame);
 }

@@ -5,7 +5,9 @@
 // sum over pairs, and every bit, stays as the literal loop makes it.
 #pragma once
 
-// Makes the list hold for the current positions and box, rebuilding it
-// where the current configuration could have brought a pair that was left
-// out inside the cut-off, or its row outside the table.
-void UpdatePairList();
+struct PairFrame;
+
+// Makes the list hold for the current positions and box (those of frame),
+// rebuilding it where the current configuration could have brought a pair
+// that was left out inside the cut-off, or its row outside the table.
+void UpdatePairList(const PairFrame& frame);

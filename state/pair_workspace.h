@@ -32,6 +32,8 @@ struct KeptPairs {
   std::array<std::vector<double>, 3> d;  // scaled separation after the minimum image
   std::array<std::vector<double>, 3> x;  // Cartesian separation h d
   std::vector<double> q;                 // x . x
+  std::vector<int> row;                  // table row
+  std::vector<double> delta;             // offset from the row's centre
   std::array<std::vector<double>, 3> gd;      // g d_c, g the tabulated force factor
   std::array<std::vector<double>, 9> virial;  // (g x_a) x_b at 3a + b
   std::vector<double> u;                      // tabulated potential
