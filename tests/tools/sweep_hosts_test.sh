@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/sweep --hosts against a real OpenSSH server standing in for a second
 # machine: the test starts sshd on the loopback address of a network
-# namespace of its own, with a port, host key and throwaway user key in its
+# namespace of its own (and its privilege separation folder in a mount
+# namespace of its own), with a port, host key and throwaway user key in its
 # scratch folder, and ends it by its process id. The points run through it
 # with their files sent and returned (and, with --shared, in place), and
 # equal those of a local sweep; a program missing over there fails every
@@ -13,10 +14,12 @@ need ssh openssh-client
 [ -x /usr/sbin/sshd ] || skip "sshd is not installed (apt-get install openssh-server)"
 isolate_network || skip "the ssh server needs a network namespace of its own: $isolation_refused"
 
-# sshd, run as root, insists on its privilege separation folder.
-if [ "$(id -u)" -eq 0 ] && [ ! -d /run/sshd ]; then
+# sshd, run as root, insists on its privilege separation folder /run/sshd:
+# an empty /run of the test's own mount namespace holds it, so that tests
+# running at the same time do not share it.
+if [ "$(id -u)" -eq 0 ]; then
+  mount -t tmpfs -o mode=0755 tmpfs /run
   mkdir -m 0755 /run/sshd
-  cleanups+=("rmdir /run/sshd")
 fi
 
 keys="$work/ssh"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/sweep on one machine with GNU parallel: a 2 x 2 grid with 2 replicas
-# equals direct runs of the same answers and seeds; a repeated call runs
-# nothing; a failing point is named with its message while the others
+# equals direct runs of the same answers and seeds; the progress shows on a
+# terminal only; a repeated call runs nothing; a failing point is named with its message while the others
 # complete, and only it runs again; values cannot name paths outside the
 # sweep folder; malformed sweeps are refused before anything runs.
 source "$(dirname "$0")/lib.sh"
@@ -38,6 +38,12 @@ check "the two seeds give two different runs" \
 check "every point records status 0" \
   test "$(cat "$work"/grid/*/status | sort -u)" = 0
 check "the report counts every point" grep -q "8 of 8 points succeeded" "$work/grid.out"
+
+# On a terminal GNU parallel shows its progress bar; off one, nothing.
+check "off a terminal no progress is shown" bash -c '! grep -q "100%" "$1"' _ "$work/grid.out"
+script -qec "$(printf '%q ' "$sweep" "$work/short.in" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/terminal")" \
+  /dev/null > "$work/terminal.out" 2>&1 || true
+check "on a terminal the progress bar reaches 100 %" grep -q "100% 1:0=" "$work/terminal.out"
 
 # A repeated call finds every point done in the job log and runs nothing.
 touch "$work/before-resume"
