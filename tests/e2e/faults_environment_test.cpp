@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/file_checks.h"
@@ -93,6 +95,23 @@ INSTANTIATE_TEST_SUITE_P(DuringARunAndAtTheMenu, EndingSignals, testing::ValuesI
                          [](const testing::TestParamInfo<EndingSignal>& test) {
                            return std::string(test.param.Name) + (test.param.AtTheMenu ? "AtTheMenu" : "DuringARun");
                          });
+
+// Started under nohup, the program keeps SIGHUP ignored: a closed terminal
+// does not end it.
+TEST(IgnoredSignals, StayIgnoredWhenTheProgramStartsWithThem) {
+  ScratchDirectory work;
+  RunOptions options;
+  options.IgnoredSignals = {SIGHUP};
+  options.StopSignal = SIGHUP;
+  options.KillWhenShown = MenuPrompt;
+  // EXIT follows the signal after a pause in which an unignored one would have ended the program.
+  options.Steps = {{MenuPrompt, 1, [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }, "EXIT\n"}};
+  const ProgramResult result = RunProgram(work.path(), ArgonStart, options);
+  ASSERT_TRUE(result.Killed);
+  EXPECT_EQ(result.Signal, 0);
+  EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+  EXPECT_NE(ReadWholeFile(work.path() / "MD.out").find(" MD Finished: "), std::string::npos);
+}
 
 // The reader of standard output goes away (`argonmd < run.in | head -1`):
 // the next console write fails like a write to a full disk, and the program

@@ -94,6 +94,28 @@ class WriteFaults : public testing::TestWithParam<WrittenFile> {
 
   const fs::path& Reference() const { return reference_.path(); }
 
+  // Permission bits do not stop root: a test run by root runs the program
+  // as the unprivileged user nobody, who owns the folder.
+  static void RunUnprivileged(const fs::path& work, RunOptions& options) {
+    if (::geteuid() != 0) return;
+    options.User = Nobody;
+    ASSERT_EQ(::chown(work.c_str(), Nobody, Nobody), 0);
+  }
+
+  // Every file of the faultless run but `except` made there (empty, if it
+  // is missing, and owned by the program's user), then the folder read-only.
+  void MakeReadOnly(const fs::path& work, const RunOptions& options, const std::string& except) const {
+    for (const std::string& other : FilesIn(Reference())) {
+      const fs::path path = work / other;
+      if (other == except || fs::exists(path)) continue;
+      WriteWholeFile(path, "");
+      if (options.User >= 0 && ::chown(path.c_str(), Nobody, Nobody) != 0) ADD_FAILURE() << "chown " << path;
+    }
+    fs::permissions(work, fs::perms::owner_write, fs::perm_options::remove);
+  }
+
+  static constexpr int Nobody = 65534;
+
   // Ended for the file: status 2 and a message naming it.
   void ExpectStopNamingTheFile(const ProgramResult& result) const {
     EXPECT_TRUE(EndedByItself(result));
@@ -265,20 +287,8 @@ TEST_P(WriteFaults, ReadOnlyDirectoryStopsNamingTheFile) {
   const std::string name = GetParam().Name;
   ScratchDirectory work;
   RunOptions options;
-  constexpr int Nobody = 65534;
-  if (::geteuid() == 0) {
-    options.User = Nobody;
-    ASSERT_EQ(::chown(work.path().c_str(), Nobody, Nobody), 0);
-  }
-  auto make_read_only = [&] {
-    for (const std::string& other : FilesIn(Reference())) {
-      const fs::path path = work.path() / other;
-      if (other == name || fs::exists(path)) continue;
-      WriteWholeFile(path, "");
-      if (options.User >= 0 && ::chown(path.c_str(), Nobody, Nobody) != 0) ADD_FAILURE() << "chown " << path;
-    }
-    fs::permissions(work.path(), fs::perms::owner_write, fs::perm_options::remove);
-  };
+  RunUnprivileged(work.path(), options);
+  auto make_read_only = [&] { MakeReadOnly(work.path(), options, name); };
   std::string input = GetParam().Script;
   if (name == "MD.out" || name == "MD.answers") {
     make_read_only();
@@ -298,6 +308,22 @@ TEST_P(WriteFaults, ReadOnlyDirectoryStopsNamingTheFile) {
     GTEST_SKIP() << "the program could not be started as user nobody (is its path readable to all?)";
   ExpectStopNamingTheFile(result);
   ExpectNothingEarlierDamaged(work.path());
+}
+
+// A folder where no file may be created but the table may be written: the
+// table is written in place, as it always could be, rather than refused.
+TEST_P(WholeFileFaults, ReadOnlyFolderWritesAnExistingFileInPlace) {
+  ScratchDirectory work;
+  RunOptions options;
+  RunUnprivileged(work.path(), options);
+  MakeReadOnly(work.path(), options, "");
+  const ProgramResult result = RunProgram(work.path(), GetParam().Script, options);
+  fs::permissions(work.path(), fs::perms::owner_all, fs::perm_options::add);
+  if (result.ExitStatus == 127 && result.Stdout.empty())
+    GTEST_SKIP() << "the program could not be started as user nobody (is its path readable to all?)";
+  EXPECT_TRUE(EndedByItself(result));
+  EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+  EXPECT_EQ(ReadWholeFile(work.path() / GetParam().Name), ReadWholeFile(Reference() / GetParam().Name));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, WriteFaults, testing::ValuesIn(WrittenFiles), FileNameOf);

@@ -58,6 +58,7 @@ void Close(int& descriptor) {
   // A test started in the background of a shell inherits SIGINT ignored;
   // the program is tested as a user's shell starts it.
   for (const int ending : {SIGINT, SIGTERM, SIGHUP}) ::signal(ending, SIG_DFL);
+  for (const int ignored : options.IgnoredSignals) ::signal(ignored, SIG_IGN);
   if (options.FileSizeLimit > 0) {
     const rlimit limit{static_cast<rlim_t>(options.FileSizeLimit), static_cast<rlim_t>(options.FileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);

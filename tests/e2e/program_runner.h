@@ -42,6 +42,9 @@ struct RunOptions {
   // StopSignal as soon as the console shows this text; empty for none.
   std::string KillWhenShown;
   int StopSignal = SIGKILL;
+  // Signals the program starts with ignored, as under nohup; the others
+  // start with their default action.
+  std::vector<int> IgnoredSignals;
   // The test stops reading standard output, closing its end of the pipe, as
   // soon as the console shows this text (`head -1` does so); empty for never.
   std::string CloseStdoutWhenShown;
