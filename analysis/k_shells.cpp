@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/structure_factor.h"
 #include "state/constants.h"
 #include "state/simulation_state.h"
 
@@ -112,4 +113,5 @@ void SetupKShells() {
   State.KPointImageCount.assign(rows.size(), 0);
   for (std::size_t m = 0; m < rows.size(); ++m) FillImages(rows[m], State.KPointImage[m], State.KPointImageCount[m]);
   State.SkPerShell.assign(static_cast<std::size_t>(State.NumKShells), 0.0);
+  LayOutStructureFactor();
 }

@@ -5,5 +5,6 @@
 #pragma once
 
 // Sets NumKPoints, NumKShells, KShellMagnitude, KShellSize, KPointImage,
-// KPointImageCount and SkPerShell (zeroed, one entry per shell).
+// KPointImageCount, SkPerShell (zeroed, one entry per shell) and the layout
+// of the S(k) sum (SkWorkspace).
 void SetupKShells();

@@ -6,6 +6,10 @@
 // wave vectors of the reference box. Needs the shell tables of SetupKShells.
 #pragma once
 
+// Lays the shell tables out for the sum (State.SkWorkspace); SetupKShells
+// does so whenever it sets the tables up.
+void LayOutStructureFactor();
+
 // Fills SkPerShell with the S(k) of the current configuration.
 void ComputeSkPerShell();
 

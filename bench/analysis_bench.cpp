@@ -20,6 +20,7 @@
 #include "tests/support/crystals.h"
 #include "tests/support/reference_analysis.h"
 #include "tests/support/reference_format.h"
+#include "tests/support/reference_pair_distribution.h"
 #include "tests/support/benchmark_main.h"
 #include "tests/support/test_random.h"
 
@@ -99,12 +100,14 @@ void BM_ComputeGrHistogram(benchmark::State& state) {
   State.r_max = 0.5;
   State.r_min = 0.12;
   State.Delta_r = (State.r_max - State.r_min) / NumGridIntervals;
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeGrHistogram());
+  const bool literal = state.range(0) == 0;
+  state.SetLabel(literal ? "literal" : "production");
+  for (auto _ : state) benchmark::DoNotOptimize(literal ? ReferenceGrHistogram() : ComputeGrHistogram());
 }
 
 }  // namespace
 
-BENCHMARK(BM_ComputeGrHistogram)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputeGrHistogram)->ArgName("production")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalyzeGr)->ArgNames({"samples", "correlated", "literal"})->Apply(AnalysisCases)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleStatistics)->ArgName("phi_percent")->Arg(0)->Arg(90)->Arg(99)->Unit(benchmark::kMicrosecond);
 

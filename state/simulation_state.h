@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "state/pair_workspace.h"
+#include "state/structure_factor_workspace.h"
 
 struct PairKernels;
 
@@ -114,6 +115,7 @@ struct SimulationState {
   std::vector<std::array<Vec3, 4>> KPointImage;  // up to four sign images per k-point
   std::vector<int> KPointImageCount;
   std::vector<double> SkPerShell;
+  StructureFactorWorkspace SkWorkspace;
 };
 
 extern SimulationState State;
