@@ -8,8 +8,9 @@
 #include <cmath>
 #include <span>
 
-#include "geometry/pair_geometry.h"
 #include "geometry/periodic.h"
+#include "interaction/pair_kernels.h"
+#include "interaction/pair_list.h"
 #include "io/file_names.h"
 #include "io/record_file.h"
 #include "state/constants.h"
@@ -18,11 +19,43 @@ namespace {
 
 // Histogram slot of a distance: 1 ... NumGridIntervals, or 0 off the grid
 // (a distance that is not finite included).
+// Written without branches: which side a distance falls is not predictable.
 std::size_t GrSlot(double r, double r_min, double inverse_delta_r, double inverse_r_max) {
-  if (!(TruncateToWhole(r * inverse_r_max) < 1.0)) return 0;
   const double bin = TruncateToWhole((r - r_min) * inverse_delta_r) + 1.0;
-  if (!(bin >= 1.0 && bin <= NumGridIntervals)) return 0;
-  return static_cast<std::size_t>(bin);
+  const bool on_grid = (TruncateToWhole(r * inverse_r_max) < 1.0) & (bin >= 1.0) & (bin <= NumGridIntervals);
+  return static_cast<std::size_t>(on_grid ? bin : 0.0);
+}
+
+// The geometry of the listed pairs by the pair kernels, every listed pair
+// kept. The list leaves out only pairs beyond r_max (1 + 1e-9), which the
+// pair loop puts in the discard slot, so the counts are those of every pair.
+const KeptPairs& ListedPairGeometry() {
+  PairFrame frame{};
+  frame.num_atoms = State.NumAtoms;
+  frame.h = State.BoxMatrix;
+  // In the unit box x . x is d . d bit for bit.
+  frame.unit_box = State.BoxMatrix == IdentityMatrix;
+  frame.r_min = State.r_min;
+  frame.r_max = State.r_max;
+  frame.Delta_r = State.Delta_r;
+  // No pair is left out: the kernel keeps those with inf <= x . x < inf.
+  frame.zero_from = HUGE_VAL;
+  frame.check_from = HUGE_VAL;
+  for (int atom = 0; atom < State.NumAtoms; ++atom)
+    for (int c = 0; c < 3; ++c) frame.s[atom][c] = State.Position[static_cast<std::size_t>(atom)][c];
+  UpdatePairList(frame);
+  const PairList& list = State.Pairs.list;
+  KeptPairs& kept = State.GrPairs;
+  const std::size_t room = list.partners.size() + PairLanePadding;
+  kept.first.resize(static_cast<std::size_t>(State.NumAtoms) + 1);
+  if (kept.q.size() < room) {
+    kept.j.resize(room);
+    kept.q.resize(room);
+    for (auto* columns : {&kept.d, &kept.x})
+      for (auto& column : *columns) column.resize(room);
+  }
+  ActivePairKernels().keep(frame, list, kept);
+  return kept;
 }
 
 }  // namespace
@@ -32,16 +65,18 @@ GrHistogram ComputeGrHistogram() {
   const double inverse_delta_r = 1.0 / State.Delta_r;
   const double inverse_r_max = 1.0 / State.r_max;
   const int n_atoms = State.NumAtoms;
+  const KeptPairs& pairs = ListedPairGeometry();
   // Whole counts, exact as a sum of ones is; two tallies taken in turn, so
   // that neighbouring pairs in one bin do not wait for each other.
   std::array<std::array<int, NumGridIntervals + 1>, 2> tally{};
-  int turn = 0;
-  for (int i = 0; i < n_atoms - 1; ++i)
-    for (int j = i + 1; j < n_atoms; ++j) {
-      const double r = ComputePairGeometry(State.Position[i], State.Position[j], State.BoxMatrix).r;
-      ++tally[turn][GrSlot(r, r_min, inverse_delta_r, inverse_r_max)];
-      turn ^= 1;
-    }
+  const int count = pairs.first[static_cast<std::size_t>(n_atoms)];
+  for (int k = 0; k < count; ++k) {
+    const double r = std::sqrt(pairs.q[static_cast<std::size_t>(k)]);
+    ++tally[static_cast<std::size_t>(k & 1)][GrSlot(r, r_min, inverse_delta_r, inverse_r_max)];
+  }
+  // The pairs the list leaves out are off the grid.
+  const int all_pairs = n_atoms * (n_atoms - 1) / 2;
+  tally[0][0] += all_pairs - count;
   GrHistogram histogram;
   for (std::size_t k = 0; k < histogram.size(); ++k) histogram[k] = static_cast<double>(tally[0][k] + tally[1][k]);
   // Each pair was counted once, hence the 2.

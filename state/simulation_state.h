@@ -116,6 +116,7 @@ struct SimulationState {
   std::vector<int> KPointImageCount;
   std::vector<double> SkPerShell;
   StructureFactorWorkspace SkWorkspace;
+  KeptPairs GrPairs;  // the geometry of the g(r) sample's pairs
 };
 
 extern SimulationState State;

@@ -6,9 +6,12 @@
 #include <numbers>
 #include <vector>
 
+#include "geometry/periodic.h"
+#include "interaction/pair_kernels.h"
 #include "io/record_file.h"
 #include "support/crystals.h"
 #include "support/fixtures.h"
+#include "support/reference_pair_distribution.h"
 #include "support/test_random.h"
 
 namespace {
@@ -165,6 +168,67 @@ TEST_F(PairDistribution, UniformRandomPositionsGiveNMinusOneOverN) {
   EXPECT_LT(error, 0.01);
   EXPECT_NEAR(mean, (Atoms - 1.0) / Atoms, 4.0 * error);
 }
+
+// Configurations where every pair path must give the pair loop's counts bit
+// for bit: thermal crystals in the unit and in a sheared box, pairs exactly
+// at r_max and at the grid's lower edge, a dense random gas, and a crystal
+// drifting step by step, so that the pair list is kept between samples and
+// then rebuilt.
+struct GrConfiguration {
+  const char* name;
+  void (*place)();
+};
+
+void SetGrid(double r_min) {
+  State.r_max = 0.5;
+  State.r_min = r_min;
+  State.Delta_r = (State.r_max - State.r_min) / NumGridIntervals;
+}
+
+class PairDistributionPaths : public SimulationTest, public ::testing::WithParamInterface<GrConfiguration> {};
+
+TEST_P(PairDistributionPaths, EveryPairPathCountsAsThePairLoop) {
+  for (const PairKernels* kernels : RunnablePairKernels()) {
+    GetParam().place();
+    ASSERT_TRUE(UsePairKernels(*kernels));
+    for (int step = 0; step < 40; ++step) {
+      EXPECT_EQ(ComputeGrHistogram(), ReferenceGrHistogram()) << kernels->name << ", step " << step;
+      for (int i = 0; i < State.NumAtoms; ++i)
+        for (double& s : State.Position[static_cast<std::size_t>(i)]) s = WrapCoordinate(s + 0.003 * ((i % 3) - 1.0));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, PairDistributionPaths,
+    ::testing::Values(GrConfiguration{"ThermalCrystal",
+                                      [] {
+                                        PlaceCrystal(FaceCentredBasis, 3);
+                                        DisplaceAtoms(0.02);
+                                        SetGrid(0.12);
+                                      }},
+                      GrConfiguration{"ShearedBox",
+                                      [] {
+                                        PlaceCrystal(BodyCentredBasis, 4, DeformedBox);
+                                        DisplaceAtoms(0.01);
+                                        SetGrid(0.1);
+                                      }},
+                      // Spacing 0.5 = r_max and 0.25 = r_min: distances on both edges.
+                      GrConfiguration{"PairsOnTheGridEdges",
+                                      [] {
+                                        PlaceCrystal(SimpleCubicBasis, 4);
+                                        SetGrid(0.25);
+                                      }},
+                      GrConfiguration{"DenseRandomGas",
+                                      [] {
+                                        PlaceCrystal(SimpleCubicBasis, 5);
+                                        TestRandom random(99);
+                                        for (int i = 0; i < State.NumAtoms; ++i)
+                                          State.Position[static_cast<std::size_t>(i)] = {
+                                              random.Uniform(), random.Uniform(), random.Uniform()};
+                                        SetGrid(0.05);
+                                      }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 class SampleGrFile : public ScratchTest {};
 
