@@ -112,19 +112,31 @@ void AddKineticTensor(int i, double (&tensor)[9]) {
     for (int b = 0; b < 3; ++b) tensor[3 * a + b] += c[a] * c[b];
 }
 
+// What every pair (i, j) takes off atom j, in pair order. Only atoms i < j
+// take off j, so afterwards partner_sums holds for every atom what its
+// earlier partners took off it: the start of its own running sum. Done as a
+// pass of its own, it leaves the atoms' sums independent of each other.
+void SubtractFromPartners(const KeptPairs& kept, double (&partner_sums)[3][PairArrayLength]) {
+  const int count = kept.first[State.NumAtoms];
+  const int* const partner = kept.j.data();
+  const double* const g[3] = {kept.gd[0].data(), kept.gd[1].data(), kept.gd[2].data()};
+  for (int k = 0; k < count; ++k) {
+    const int j = partner[k];
+    partner_sums[0][j] -= g[0][k];
+    partner_sums[1][j] -= g[1][k];
+    partner_sums[2][j] -= g[2][k];
+  }
+}
+
 // The accelerations from the kept pairs: atom i's own running sum over its
 // partners in increasing order, started from what its earlier partners
 // took off it. The running sums are named locals so that they stay in registers.
-void SumAccelerations(const KeptPairs& kept, double (&partner_sums)[3][PairArrayLength]) {
+void SumAccelerations(const KeptPairs& kept, const double (&partner_sums)[3][PairArrayLength]) {
   const int n = State.NumAtoms;
+  const double* const g[3] = {kept.gd[0].data(), kept.gd[1].data(), kept.gd[2].data()};
   for (int i = 0; i < n; ++i) {
     double a0 = partner_sums[0][i], a1 = partner_sums[1][i], a2 = partner_sums[2][i];
-    for (int k = kept.first[i]; k < kept.first[i + 1]; ++k) {
-      const int j = kept.j[k];
-      const double g0 = kept.gd[0][k], g1 = kept.gd[1][k], g2 = kept.gd[2][k];
-      a0 += g0, a1 += g1, a2 += g2;
-      partner_sums[0][j] -= g0, partner_sums[1][j] -= g1, partner_sums[2][j] -= g2;
-    }
+    for (int k = kept.first[i]; k < kept.first[i + 1]; ++k) a0 += g[0][k], a1 += g[1][k], a2 += g[2][k];
     double a[3] = {a0, a1, a2};
     SubtractCoupling(i, a);
     State.Acceleration[i] = {a[0], a[1], a[2]};
@@ -133,20 +145,19 @@ void SumAccelerations(const KeptPairs& kept, double (&partner_sums)[3][PairArray
 
 // The same with the nine sums of the pressure tensor (element (a, b) at
 // 3a + b) over all pairs in pair order, each atom's kinetic tensor after its pairs.
-void SumAccelerationsAndTensor(const KeptPairs& kept, double (&partner_sums)[3][PairArrayLength],
+void SumAccelerationsAndTensor(const KeptPairs& kept, const double (&partner_sums)[3][PairArrayLength],
                                double (&tensor)[9]) {
   const int n = State.NumAtoms;
-  const auto& v = kept.virial;
+  const double* const g[3] = {kept.gd[0].data(), kept.gd[1].data(), kept.gd[2].data()};
+  const double* v[9];
+  for (int e = 0; e < 9; ++e) v[e] = kept.virial[e].data();
   for (int i = 0; i < n; ++i) {
     double a0 = partner_sums[0][i], a1 = partner_sums[1][i], a2 = partner_sums[2][i];
     double p0 = tensor[0], p1 = tensor[1], p2 = tensor[2];
     double p3 = tensor[3], p4 = tensor[4], p5 = tensor[5];
     double p6 = tensor[6], p7 = tensor[7], p8 = tensor[8];
     for (int k = kept.first[i]; k < kept.first[i + 1]; ++k) {
-      const int j = kept.j[k];
-      const double g0 = kept.gd[0][k], g1 = kept.gd[1][k], g2 = kept.gd[2][k];
-      a0 += g0, a1 += g1, a2 += g2;
-      partner_sums[0][j] -= g0, partner_sums[1][j] -= g1, partner_sums[2][j] -= g2;
+      a0 += g[0][k], a1 += g[1][k], a2 += g[2][k];
       p0 += v[0][k], p1 += v[1][k], p2 += v[2][k];
       p3 += v[3][k], p4 += v[4][k], p5 += v[5][k];
       p6 += v[6][k], p7 += v[7][k], p8 += v[8][k];
@@ -233,6 +244,7 @@ void ComputeForces(ForceOutputs outputs) {
   LoadFrame(frame, &State.ForceTable, nullptr, with_pressure);
   const KeptPairs& kept = EvaluatePairs(frame);
   alignas(64) double partner_sums[3][PairArrayLength] = {};
+  SubtractFromPartners(kept, partner_sums);
   if (!with_pressure) {
     SumAccelerations(kept, partner_sums);
     return;

@@ -28,35 +28,66 @@ SeparationLanes<L> UnitBoxSeparationOf(const L (&si)[3], const L (&sj)[3]) {
   return p;
 }
 
+// The arrays of KeptPairs as plain pointers, taken once per pass: a vector
+// store may alias anything, so the data pointers of the vectors would
+// otherwise be read again after every store.
+struct KeptColumns {
+  int* j;
+  double* d[3];
+  double* x[3];
+  double* q;
+  int* row;
+  double* delta;
+  double* gd[3];
+  double* virial[9];
+  double* u;
+};
+
+template <typename L>
+KeptColumns ColumnsOf(KeptPairs& kept) {
+  KeptColumns columns{kept.j.data(), {}, {}, kept.q.data(), kept.row.data(), kept.delta.data(), {}, {}, kept.u.data()};
+  for (int c = 0; c < 3; ++c) {
+    columns.d[c] = kept.d[c].data();
+    columns.x[c] = kept.x[c].data();
+    columns.gd[c] = kept.gd[c].data();
+  }
+  for (int e = 0; e < 9; ++e) columns.virial[e] = kept.virial[e].data();
+  return columns;
+}
+
 // Geometry of every listed pair, in pair order; keeps those that are not
 // exact zeros (see PairFrame).
 template <typename L, bool UnitBox>
 void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   const L zero_from(frame.zero_from);
   const L check_from(frame.check_from);
+  const KeptColumns out = ColumnsOf<L>(kept);
+  int* const first = kept.first.data();
+  const int* const start = list.start.data();
+  const int* const listed = list.partners.data();
   int count = 0;
   for (int i = 0; i < frame.num_atoms; ++i) {
-    kept.first[i] = count;
+    first[i] = count;
     const L si[3] = {L(frame.s[i][0]), L(frame.s[i][1]), L(frame.s[i][2])};
-    const int end = list.start[i + 1];
-    for (int k = list.start[i]; k < end; k += L::Width) {
-      const int* partners = &list.partners[k];
+    const int end = start[i + 1];
+    for (int k = start[i]; k < end; k += L::Width) {
+      const int* partners = listed + k;
       L sj[3];
       L::LoadPositions(frame.s, partners, sj);
       const SeparationLanes<L> p = UnitBox ? UnitBoxSeparationOf(si, sj) : SeparationOf(si, sj, frame.h);
       const typename L::Mask zero = (p.q >= zero_from) & (p.q < check_from);
       const typename L::Packer pack(~zero & L::FirstLanes(end - k));
-      pack.StoreIndices(partners, &kept.j[count]);
+      pack.StoreIndices(partners, out.j + count);
 #pragma GCC unroll 3
       for (int c = 0; c < 3; ++c) {
-        pack.Store(p.d[c], &kept.d[c][count]);
-        if (!UnitBox) pack.Store(p.x[c], &kept.x[c][count]);
+        pack.Store(p.d[c], out.d[c] + count);
+        if (!UnitBox) pack.Store(p.x[c], out.x[c] + count);
       }
-      pack.Store(p.q, &kept.q[count]);
+      pack.Store(p.q, out.q + count);
       count += pack.count;
     }
   }
-  kept.first[frame.num_atoms] = count;
+  first[frame.num_atoms] = count;
 }
 
 template <typename L>
@@ -107,17 +138,17 @@ template <typename L>
 
 // The force terms of kept pairs k ... k + Width - 1 with force factor g.
 template <typename L>
-void StoreForceTerms(const PairFrame& frame, KeptPairs& kept, int k, L g) {
+[[gnu::always_inline]] inline void StoreForceTerms(const PairFrame& frame, const KeptColumns& kept, int k, L g) {
 #pragma GCC unroll 3
-  for (int c = 0; c < 3; ++c) (g * L::Load(&kept.d[c][k])).Store(&kept.gd[c][k]);
+  for (int c = 0; c < 3; ++c) (g * L::Load(kept.d[c] + k)).Store(kept.gd[c] + k);
   if (!frame.with_virial) return;
-  const auto& cartesian = frame.unit_box ? kept.d : kept.x;
-  const L x[3] = {L::Load(&cartesian[0][k]), L::Load(&cartesian[1][k]), L::Load(&cartesian[2][k])};
+  double* const* cartesian = frame.unit_box ? kept.d : kept.x;
+  const L x[3] = {L::Load(cartesian[0] + k), L::Load(cartesian[1] + k), L::Load(cartesian[2] + k)};
 #pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) {
     const L f = g * x[a];
 #pragma GCC unroll 3
-    for (int b = 0; b < 3; ++b) (f * x[b]).Store(&kept.virial[3 * a + b][k]);
+    for (int b = 0; b < 3; ++b) (f * x[b]).Store(kept.virial[3 * a + b] + k);
   }
 }
 
@@ -126,8 +157,9 @@ void StoreForceTerms(const PairFrame& frame, KeptPairs& kept, int k, L g) {
 // processor overlaps, where one chain from x . x through the square root,
 // the divisions and the table to the terms would wait on each step.
 template <typename L>
-bool EvaluateKeptPairs(const PairFrame& frame, KeptPairs& kept) {
-  const int count = kept.first[frame.num_atoms];
+bool EvaluateKeptPairs(const PairFrame& frame, KeptPairs& pairs) {
+  const int count = pairs.first[frame.num_atoms];
+  const KeptColumns kept = ColumnsOf<L>(pairs);
   const L r_min(frame.r_min);
   const L r_max(frame.r_max);
   const L inverse_r_max(frame.exact_inverse_r_max);
@@ -135,19 +167,19 @@ bool EvaluateKeptPairs(const PairFrame& frame, KeptPairs& kept) {
   const L Delta_r(frame.Delta_r);
   typename L::Mask outside = L::FirstLanes(0);
   for (int k = 0; k < count; k += L::Width) {
-    const L r = Sqrt(L::Load(&kept.q[k]));
+    const L r = Sqrt(L::Load(kept.q + k));
     const L ratio = multiply ? r * inverse_r_max : r / r_max;
     const TableRowLanes<L> row = TableRowOfRatio(ratio, r - r_min, Delta_r);
     outside = outside | (~row.valid & L::FirstLanes(count - k));
-    row.row.RowNumbers().Store(&kept.row[k]);
-    row.delta.Store(&kept.delta[k]);
+    row.row.RowNumbers().Store(kept.row + k);
+    row.delta.Store(kept.delta + k);
   }
   if (Any(outside)) return false;
   for (int k = 0; k < count; k += L::Width) {
-    const typename L::Rows m = L::LoadRows(&kept.row[k]);
-    const L delta = L::Load(&kept.delta[k]);
+    const typename L::Rows m = L::LoadRows(kept.row + k);
+    const L delta = L::Load(kept.delta + k);
     if (frame.force_table != nullptr) StoreForceTerms(frame, kept, k, TabulatedValue(*frame.force_table, m, delta));
-    if (frame.potential_table != nullptr) TabulatedValue(*frame.potential_table, m, delta).Store(&kept.u[k]);
+    if (frame.potential_table != nullptr) TabulatedValue(*frame.potential_table, m, delta).Store(kept.u + k);
   }
   return true;
 }
