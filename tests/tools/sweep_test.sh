@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/sweep on one machine with GNU parallel: a 2 x 2 grid with 2 replicas
 # equals direct runs of the same answers and seeds; the progress shows on a
-# terminal only; a repeated call runs nothing; a failing point is named with its message while the others
+# terminal only; a repeated call runs nothing; a sweep stopped by Ctrl-C
+# resumes; a failing point is named with its message while the others
 # complete, and only it runs again; values cannot name paths outside the
 # sweep folder; malformed sweeps are refused before anything runs.
 source "$(dirname "$0")/lib.sh"
@@ -54,6 +55,38 @@ check "the repeated call succeeds" test "$status" -eq 0
 check "the repeated call writes into no point's folder" \
   test -z "$(find "$work/grid" -mindepth 2 -newer "$work/before-resume")"
 check "the job log has still one line per point" test "$(tail -n +2 "$work/grid/joblog" | wc -l)" -eq 8
+
+# Stopped by Ctrl-C (SIGINT to the whole process group, as a terminal sends
+# it) after the first point, then called again: the finished point is kept,
+# the others run, and every point ends as a direct run would.
+# Half a second a point: 300 measurements after the quench.
+printf '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n{dt}\n{T}\nQUENCH\nCONSTV\n10\n5\nMD\nCONSTV\n10\n300\nN\nN\nN\nEXIT\n' \
+  > "$work/longer.in"
+stopped=(--set T=60,70,80,90 --set dt=0.001 --jobs 1 --bin "$binary" --out "$work/stopped")
+# A script's background job ignores SIGINT, a terminal's foreground job does
+# not: restore it before the sweep starts.
+setsid /usr/bin/python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
+  "$sweep" "$work/longer.in" "${stopped[@]}" > "$work/stopped.out" 2>&1 &
+leader=$!
+for _ in $(seq 300); do [ -e "$work/stopped/T=60,dt=0.001,seed=1/status" ] && break; sleep 0.1; done
+kill -INT -- "-$leader"
+status=0
+wait "$leader" || status=$?
+check "Ctrl-C stops the sweep with status 130: $(cat "$work/stopped.out")" test "$status" -eq 130
+check "the stop is said with the count of finished points" grep -q "sweep: stopped with [123] of 4 points finished" "$work/stopped.out"
+check "the stopped sweep left points unfinished" test "$(cat "$work"/stopped/*/status 2>/dev/null | grep -c '^0$')" -lt 4
+touch "$work/before-second-call"
+sleep 1
+status=0
+"$sweep" "$work/longer.in" "${stopped[@]}" > "$work/resumed.out" 2>&1 || status=$?
+check "called again, the sweep completes: $(cat "$work/resumed.out")" test "$status" -eq 0
+check "the point finished before the stop is kept" \
+  test -z "$(find "$work/stopped/T=60,dt=0.001,seed=1" -newer "$work/before-second-call")"
+mkdir "$work/direct"
+sed -e "s/{T}/90/" -e "s/{dt}/0.001/" "$work/longer.in" > "$work/direct/run.in"
+(cd "$work/direct" && "$binary" --seed 1 < run.in > console.txt 2> messages.txt) || true
+check "a point stopped and run again equals a direct run" same_run "$work/stopped/T=90,dt=0.001,seed=1" "$work/direct"
+rm -rf "$work/direct"
 
 # One point fails (a negative temperature is refused): it is named with the
 # program's message, the other completes, the sweep's status says so.
