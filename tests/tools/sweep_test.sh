@@ -43,7 +43,7 @@ check "the report counts every point" grep -q "8 of 8 points succeeded" "$work/g
 # On a terminal GNU parallel shows its progress bar; off one, nothing.
 check "off a terminal no progress is shown" bash -c '! grep -q "100%" "$1"' _ "$work/grid.out"
 script -qec "$(printf '%q ' "$sweep" "$work/short.in" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/terminal")" \
-  /dev/null > "$work/terminal.out" 2>&1 || true
+  /dev/null < /dev/null > "$work/terminal.out" 2>&1 || true
 check "on a terminal the progress bar reaches 100 %" grep -q "100% 1:0=" "$work/terminal.out"
 
 # A repeated call finds every point done in the job log and runs nothing.
