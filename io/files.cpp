@@ -163,9 +163,14 @@ void LockWorkingFolder() {
   // The lock sits on the folder itself, not on a file in it: there is no
   // extra file, and no rename can replace what is locked. The descriptor
   // stays open, and the lock held, until the process ends.
-  const int descriptor = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int opened = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A folder that cannot be read, or a file system without locks: the run
   // goes on unguarded, as it always could.
+  if (opened < 0) return;
+  // Kept above the standard streams: with standard input closed the lock
+  // would otherwise sit where the answers are read from.
+  const int descriptor = opened > STDERR_FILENO ? opened : ::fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (descriptor != opened) ::close(opened);
   if (descriptor < 0) return;
   if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return;
   if (errno == EWOULDBLOCK)
