@@ -28,13 +28,13 @@ void AdvanceBoxVelocity(double dt) {
 
 }  // namespace
 
-void ConstantPressureStep(double dt, bool /*measured*/) {
+void ConstantPressureStep(double dt, bool measured) {
   const double dt2 = dt * dt;
   AdvancePositions(dt, dt2);
   AdvanceBox(dt, dt2);
   InvertBox();
   ComputeMetricCoupling();
-  ComputeForces();
+  ComputeForces(measured ? ForceOutputs::ForMeasurement : ForceOutputs::WithPressure);
   AdvanceVelocities(dt);
   AdvanceBoxVelocity(dt);
 }

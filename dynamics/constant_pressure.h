@@ -4,7 +4,8 @@
 
 // One time step: atom positions, box, its inverse and metric coupling,
 // forces, atom velocities, box velocity (dt = TimeStep).
-// The pressure tensor drives the box, so every step forms it.
+// The pressure tensor drives the box, so every step forms it; where
+// measured, the potential energy for the measurement too.
 void ConstantPressureStep(double dt, bool measured = true);
 
 // As RunConstantVolume, with the box advanced in every time step.

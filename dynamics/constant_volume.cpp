@@ -10,7 +10,7 @@ void ConstantVolumeStep(double dt, bool measured) {
   AdvancePositions(dt, dt2);  // drift with the current accelerations, then wrap
   // Accelerations of the new positions; the fixed box needs no pressure
   // tensor, only a measurement reads it.
-  ComputeForces(measured ? ForceOutputs::WithPressure : ForceOutputs::Accelerations);
+  ComputeForces(measured ? ForceOutputs::ForMeasurement : ForceOutputs::Accelerations);
   AdvanceVelocities(dt);  // kick with the mean of old and new accelerations
 }
 

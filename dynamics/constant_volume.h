@@ -2,9 +2,10 @@
 #pragma once
 
 // One time step: positions, forces, velocities (dt = TimeStep). The
-// pressure tensor of the new positions only where measured is true (it
-// then holds that of the step before the latest measurement); BoxAcceleration
-// and BoxAccelerationOld, which this run never reads, follow it.
+// pressure tensor and the potential energy of the new positions only where
+// measured is true (they then hold those of the step before the latest
+// measurement); BoxAcceleration and BoxAccelerationOld, which this run
+// never reads, follow the pressure tensor.
 void ConstantVolumeStep(double dt, bool measured = true);
 
 // NumMeasurements times MeasureInterval time steps, a measurement after

@@ -56,7 +56,7 @@ void SetUpRun() {
   ResetBox();
   InvertBox();
   ComputeMetricCoupling();
-  ComputeForces();
+  ComputeForces(ForceOutputs::ForMeasurement);
   State.NumGrSamples = 0;
   State.NumSkSamples = 0;
 }
@@ -64,9 +64,8 @@ void SetUpRun() {
 // Measures the configuration; returns e_k.
 double Measure(int m, bool skip_sampling, bool calc_gr, bool calc_sk, bool print_positions) {
   const double kinetic_energy = KineticEnergy();
-  double potential_energy = 0.0;
-  double pressure_volume = 0.0;
-  ComputePotentialEnergy(potential_energy, pressure_volume);
+  // The step before (or the set-up) evaluated the forces for this measurement.
+  const double potential_energy = State.PotentialEnergyOfForces;
   if (!skip_sampling) {
     if (calc_gr) {
       SampleGr();

@@ -189,6 +189,15 @@ void FinishBox(const double (&tensor)[9], double volume) {
     }
 }
 
+// The tabulated potential of the kept pairs summed in pair order, per atom,
+// with the tail correction.
+double PotentialEnergyPerAtom(const KeptPairs& kept) {
+  const int n = State.NumAtoms;
+  double u = 0.0;
+  for (int k = 0; k < kept.first[n]; ++k) u += kept.u[k];
+  return u * (1.0 / n) + State.TailCorrection;
+}
+
 // 1 - trunc(r / r_max) as a whole number where it is one.
 std::string FreeWholeNumber(double value) {
   if (std::isfinite(value) && std::fabs(value) < 9.0e18) return FormatFreeInteger(static_cast<long long>(value));
@@ -237,12 +246,14 @@ void StopOnPairOutsideTable(double r) {
 
 void ComputeForces(ForceOutputs outputs) {
   ++State.NumForceEvaluations;
-  const bool with_pressure = outputs == ForceOutputs::WithPressure;
+  const bool measured = outputs == ForceOutputs::ForMeasurement;
+  const bool with_pressure = outputs == ForceOutputs::WithPressure || measured;
   const int n = State.NumAtoms;
   for (int atom = 0; atom < n; ++atom) State.AccelerationOld[atom] = State.Acceleration[atom];
   PairFrame frame;
-  LoadFrame(frame, &State.ForceTable, nullptr, with_pressure);
+  LoadFrame(frame, &State.ForceTable, measured ? &State.PotentialTable : nullptr, with_pressure);
   const KeptPairs& kept = EvaluatePairs(frame);
+  if (measured) State.PotentialEnergyOfForces = PotentialEnergyPerAtom(kept);
   alignas(64) double partner_sums[3][PairArrayLength] = {};
   SubtractFromPartners(kept, partner_sums);
   if (!with_pressure) {
@@ -261,10 +272,7 @@ void ComputePotentialEnergy(double& potential_energy, double& pressure_volume) {
   const int n = State.NumAtoms;
   PairFrame frame;
   LoadFrame(frame, nullptr, &State.PotentialTable, false);
-  const KeptPairs& kept = EvaluatePairs(frame);
-  double u = 0.0;
-  for (int k = 0; k < kept.first[n]; ++k) u += kept.u[k];
+  potential_energy = PotentialEnergyPerAtom(EvaluatePairs(frame));
   const double volume = BoxVolume(State.BoxMatrix);
-  potential_energy = u * (1.0 / n) + State.TailCorrection;
   pressure_volume = volume * State.TargetPressure * (1.0 / n);
 }

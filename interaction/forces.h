@@ -10,6 +10,7 @@
 enum class ForceOutputs {
   Accelerations,  // PressureTensor, BoxAcceleration and BoxAccelerationOld are left as they are
   WithPressure,
+  ForMeasurement,  // WithPressure, and PotentialEnergyOfForces as ComputePotentialEnergy gives it
 };
 
 // Counts the evaluation in NumForceEvaluations; AccelerationOld :=

@@ -96,6 +96,7 @@ struct SimulationState {
   // (null: the widest path this processor runs), a count of evaluations and
   // the pair list and scratch kept between evaluations.
   const PairKernels* ChosenPairKernels = nullptr;
+  double PotentialEnergyOfForces = 0.0;  // per atom, tail included: of the latest evaluation for a measurement
   std::int64_t NumForceEvaluations = 0;
   PairWorkspace Pairs;
 
