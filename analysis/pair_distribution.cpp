@@ -8,7 +8,6 @@
 #include <cmath>
 #include <span>
 
-#include "geometry/periodic.h"
 #include "interaction/pair_kernels.h"
 #include "interaction/pair_list.h"
 #include "io/file_names.h"
@@ -17,13 +16,18 @@
 
 namespace {
 
-// Histogram slot of a distance: 1 ... NumGridIntervals, or 0 off the grid
-// (a distance that is not finite included).
-// Written without branches: which side a distance falls is not predictable.
+// Histogram slot of a distance r >= 0: 1 ... NumGridIntervals, or 0 off
+// the grid (a distance that is not a number included). With a = r / r_max
+// and b = (r - r_min) / Delta_r, both formed with the reciprocals:
+// trunc(a) < 1 is a < 1 for a >= 0, and trunc(b) + 1 lies in 1 ... 500
+// exactly when -1 < b < 500, where it is the conversion of b plus one. So
+// no rounding step is left out, and nothing branches on which side a
+// distance falls, which is not predictable.
 std::size_t GrSlot(double r, double r_min, double inverse_delta_r, double inverse_r_max) {
-  const double bin = TruncateToWhole((r - r_min) * inverse_delta_r) + 1.0;
-  const bool on_grid = (TruncateToWhole(r * inverse_r_max) < 1.0) & (bin >= 1.0) & (bin <= NumGridIntervals);
-  return static_cast<std::size_t>(on_grid ? bin : 0.0);
+  const double a = r * inverse_r_max;
+  const double b = (r - r_min) * inverse_delta_r;
+  const bool on_grid = (a < 1.0) & (b > -1.0) & (b < NumGridIntervals);
+  return static_cast<std::size_t>(static_cast<int>(on_grid ? b : 0.0) + (on_grid ? 1 : 0));
 }
 
 // The geometry of the listed pairs by the pair kernels, every listed pair
