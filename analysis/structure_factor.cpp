@@ -91,7 +91,6 @@ StructureFactorWorkspace MakeWorkspace() {
   plan.cosine.assign(3 * plan.width * SkPairBlock, 0.0);
   plan.sine.assign(plan.width * SkPairBlock, 0.0);
   plan.cosine_x.assign(SkPairBlock * plan.row_width, 0.0);
-  plan.weight.assign((plan.rows.size() + 1) * SkPairBlock, 0.0);
   plan.sums.assign((plan.rows.size() + 1) * plan.row_width, 0.0);
   return plan;
 }
@@ -123,23 +122,17 @@ StructureFactorWorkspace MakeWorkspace() {
   }
 }
 
-// The three cosine tables, the x table laid out by pair, and the row weights.
+// The three cosine tables and the x table laid out by pair.
 [[gnu::always_inline]] inline void PrepareBlock(StructureFactorWorkspace& w) {
   const std::size_t axis_size = w.width * SkPairBlock;
   for (std::size_t c = 0; c < 3; ++c)
     FillAxisCosines(w.width, w.angle[c], w.cosine.data() + c * axis_size, w.sine.data());
-  for (std::size_t p = 0; p < SkPairBlock; ++p)
-    for (std::size_t n = 0; n < w.width; ++n)
-      w.cosine_x[p * w.row_width + n] = p < w.count ? w.cosine[n * SkPairBlock + p] : 0.0;
-  const double* cos_y = w.cosine.data() + axis_size;
-  const double* cos_z = w.cosine.data() + 2 * axis_size;
-  for (std::size_t r = 0; r < w.rows.size(); ++r) {
-    const double* y = cos_y + w.rows[r].ny * SkPairBlock;
-    const double* z = cos_z + w.rows[r].nz * SkPairBlock;
-    double* weight = w.weight.data() + r * SkPairBlock;
-#pragma GCC ivdep
-    for (std::size_t p = 0; p < SkPairBlock; ++p) weight[p] = y[p] * z[p];
+  for (std::size_t p = 0; p < w.count; ++p) {
+    double* row = w.cosine_x.data() + p * w.row_width;
+    for (std::size_t n = 0; n < w.width; ++n) row[n] = w.cosine[n * SkPairBlock + p];
   }
+  // Unused pairs have zero x cosines (the last block only).
+  std::fill(w.cosine_x.begin() + static_cast<std::ptrdiff_t>(w.count * w.row_width), w.cosine_x.end(), 0.0);
 }
 
 using LaneSums = std::array<double, SkLanes>;
@@ -149,18 +142,23 @@ using LaneSums = std::array<double, SkLanes>;
 }
 
 // Adds weight_p cos(kx x_p) of every pair p, in pair order, to one lane
-// group of the sums of the tile's rows.
+// group of the sums of the tile's rows; the row weight cos(ky y) cos(kz z)
+// is formed as it is used (zero for the scratch row).
 [[gnu::always_inline]] inline void AccumulateTile(StructureFactorWorkspace& w, const SkTile& tile, std::size_t lane0) {
   std::array<LaneSums, SkTileRows> tile_sums;
-  std::array<const double*, SkTileRows> weight;
+  std::array<const double*, SkTileRows> cos_y;
+  std::array<const double*, SkTileRows> cos_z;
+  const std::size_t axis_size = w.width * SkPairBlock;
   for (std::size_t t = 0; t < SkTileRows; ++t) {
     std::copy_n(w.sums.data() + tile.row[t] * w.row_width + lane0, SkLanes, tile_sums[t].begin());
-    weight[t] = w.weight.data() + tile.row[t] * SkPairBlock;
+    const bool scratch = tile.row[t] == w.rows.size();
+    cos_y[t] = scratch ? w.zeros.data() : w.cosine.data() + axis_size + w.rows[tile.row[t]].ny * SkPairBlock;
+    cos_z[t] = scratch ? w.zeros.data() : w.cosine.data() + 2 * axis_size + w.rows[tile.row[t]].nz * SkPairBlock;
   }
   for (std::size_t p = 0; p < SkPairBlock; ++p) {
     const double* cos_x = w.cosine_x.data() + p * w.row_width + lane0;
 #pragma GCC unroll SkTileRows
-    for (std::size_t t = 0; t < SkTileRows; ++t) MultiplyAdd(tile_sums[t], weight[t][p], cos_x);
+    for (std::size_t t = 0; t < SkTileRows; ++t) MultiplyAdd(tile_sums[t], cos_y[t][p] * cos_z[t][p], cos_x);
   }
   for (std::size_t t = 0; t < SkTileRows; ++t)
     std::copy_n(tile_sums[t].begin(), SkLanes, w.sums.data() + tile.row[t] * w.row_width + lane0);

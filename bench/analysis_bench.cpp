@@ -63,7 +63,7 @@ void LiteralAnalyzeGr(int samples) {
     text += ReferenceFormatFixed(r, 12, 6) + ' ' + ReferenceFormatFixed(s.mean, 12, 6) + ' ' +
             ReferenceFormatFixed(s.error, 12, 6) + ' ' + ReferenceFormatFixed(s.corr_time, 12, 6) + '\n';
   }
-  WriteTextFile("OUTPUT_g_r", text);
+  ReplaceFile("OUTPUT_g_r", text);
 }
 
 // Arguments: samples, correlated (0 or 1), literal (0 or 1).

@@ -46,6 +46,6 @@ struct StructureFactorWorkspace {
   std::vector<double> cosine;    // [axis][n][pair]
   std::vector<double> sine;      // [n][pair], one axis at a time
   std::vector<double> cosine_x;  // [pair][row_width]; zero past width and for unused pairs
-  std::vector<double> weight;    // [row][pair]: cos(ky y) cos(kz z); zero for the scratch row
+  std::array<double, SkPairBlock> zeros{};  // the cosines of the scratch row
   std::vector<double> sums;      // [row][row_width]
 };
