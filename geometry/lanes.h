@@ -8,7 +8,8 @@
 // the scalar one.
 //
 // Templates only: a vector kernel includes this after its target pragma so
-// that each instantiation is compiled for its instruction set.
+// that each instantiation is compiled for its instruction set. Each rule is
+// inlined where it is used: the pair loops are made of them.
 #pragma once
 
 #include "state/simulation_state.h"
@@ -16,7 +17,7 @@
 // d + trunc(-2d), which maps (-1, 1) into [-0.5, 0.5]; 0 for a separation of
 // exactly one box edge (one coordinate 0, the other 1: the same point).
 template <typename L>
-L MinimumImageOf(L d) {
+[[gnu::always_inline]] inline L MinimumImageOf(L d) {
   return Select(Abs(d) == L(1.0), L(0.0), d + Trunc(L(-2.0) * d));
 }
 
@@ -30,7 +31,7 @@ struct SeparationLanes {
 };
 
 template <typename L>
-SeparationLanes<L> SeparationOf(const L (&si)[3], const L (&sj)[3], const Matrix3& h) {
+[[gnu::always_inline]] inline SeparationLanes<L> SeparationOf(const L (&si)[3], const L (&sj)[3], const Matrix3& h) {
   SeparationLanes<L> p;
 #pragma GCC unroll 3
   for (int c = 0; c < 3; ++c) p.d[c] = MinimumImageOf(si[c] - sj[c]);
@@ -54,7 +55,7 @@ struct TableRowLanes {
 
 // The same with r / r_max already formed by the caller.
 template <typename L>
-TableRowLanes<L> TableRowOfRatio(L r_over_r_max, L x, L Delta_r) {
+[[gnu::always_inline]] inline TableRowLanes<L> TableRowOfRatio(L r_over_r_max, L x, L Delta_r) {
   const L k = Trunc(r_over_r_max);
   const L b = Trunc(x / Delta_r);
   const L m = (b + L(1.0)) * (L(1.0) - k);
@@ -64,13 +65,13 @@ TableRowLanes<L> TableRowOfRatio(L r_over_r_max, L x, L Delta_r) {
 }
 
 template <typename L>
-TableRowLanes<L> TableRowOf(L r, L x, L r_max, L Delta_r) {
+[[gnu::always_inline]] inline TableRowLanes<L> TableRowOf(L r, L x, L r_max, L Delta_r) {
   return TableRowOfRatio(r / r_max, x, Delta_r);
 }
 
 // The tabulated value of a row with coefficients c0, c1, c2 at offset delta:
 // (c1 delta + c0) + (delta delta) c2.
 template <typename L>
-L TableValueOf(L c0, L c1, L c2, L delta) {
+[[gnu::always_inline]] inline L TableValueOf(L c0, L c1, L c2, L delta) {
   return (c1 * delta + c0) + (delta * delta) * c2;
 }
