@@ -2,7 +2,8 @@
 // either run and a whole 500-step run, each against the literal reference
 // of tests/support/reference_forces.h, for the 108-atom FCC and the 128-atom
 // BCC argon crystals. The production routines use the widest pair-kernel
-// path of this processor; "portable" rows force the scalar path.
+// path of this processor; "portable" rows force the scalar path, "without
+// AVX2" rows the path of a processor without AVX2.
 //
 //   bench_forces_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -21,7 +22,9 @@
 
 namespace {
 
-enum Variant : int { Reference, Portable, Production };
+// Portable: one pair at a time; WithoutAvx2: the path of a processor
+// without AVX2 (SSE2 on x86-64); Production: the widest path of this one.
+enum Variant : int { Reference, Portable, WithoutAvx2, Production };
 
 struct System {
   const char* name;
@@ -38,17 +41,20 @@ const System& Prepare(benchmark::State& state) {
   PrepareThermalCrystal(system.lattice, system.cells, 0.02, 1.0);
   State.TargetPressure = system.pressure;
   const Variant variant = static_cast<Variant>(state.range(1));
-  UsePairKernels(variant == Portable ? PortablePairKernels : *RunnablePairKernels().back());
-  const char* const names[] = {"reference", "portable", "production"};
+  const PairKernels& without_avx2 = UsePairKernels(Sse2PairKernels) ? Sse2PairKernels : PortablePairKernels;
+  UsePairKernels(variant == Portable      ? PortablePairKernels
+                 : variant == WithoutAvx2 ? without_avx2
+                                          : *RunnablePairKernels().back());
+  const char* const names[] = {"reference", "portable", "without AVX2", "production"};
   state.SetLabel(std::string(system.name) + " " + names[variant] +
-                 (variant == Production ? std::string(" (") + std::string(ActivePairKernels().name) + ")" : ""));
+                 (variant >= WithoutAvx2 ? std::string(" (") + std::string(ActivePairKernels().name) + ")" : ""));
   ComputeForces();
   return system;
 }
 
 void Variants(benchmark::internal::Benchmark* b) {
   for (int system = 0; system < 2; ++system)
-    for (const int variant : {Reference, Portable, Production}) b->Args({system, variant});
+    for (const int variant : {Reference, Portable, WithoutAvx2, Production}) b->Args({system, variant});
 }
 
 void BM_ComputeForces(benchmark::State& state) {

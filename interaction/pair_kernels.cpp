@@ -26,7 +26,8 @@ bool ProcessorRuns(const PairKernels& kernels) {
 }
 
 const PairKernels& WidestKernels() {
-  return ProcessorRuns(Avx2PairKernels) ? Avx2PairKernels : PortablePairKernels;
+  if (ProcessorRuns(Avx2PairKernels)) return Avx2PairKernels;
+  return ProcessorRuns(Sse2PairKernels) ? Sse2PairKernels : PortablePairKernels;
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ const PairKernels& ActivePairKernels() {
 
 std::vector<const PairKernels*> RunnablePairKernels() {
   std::vector<const PairKernels*> paths;
-  for (const PairKernels* kernels : {&PortablePairKernels, &Avx2PairKernels})
+  for (const PairKernels* kernels : {&PortablePairKernels, &Sse2PairKernels, &Avx2PairKernels})
     if (ProcessorRuns(*kernels)) paths.push_back(kernels);
   return paths;
 }

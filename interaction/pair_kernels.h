@@ -64,9 +64,11 @@ struct PairKernels {
   PairTermsKernel terms;
 };
 
-// The portable path, and the vector path (null kernels where the compiler
-// cannot build it).
+// The portable path (one pair at a time, any processor), and the vector
+// paths of x86-64: SSE2, which every such processor has, and AVX2 (null
+// kernels where the compiler cannot build them).
 extern const PairKernels PortablePairKernels;
+extern const PairKernels Sse2PairKernels;
 extern const PairKernels Avx2PairKernels;
 
 // The kernels in use: the widest path the processor runs, unless a test or
