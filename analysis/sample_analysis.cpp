@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -151,6 +152,22 @@ ColumnSums SumColumns(const Source& source, std::size_t columns, std::size_t max
   return result;
 }
 
+// Storage that is written before it is read: grown, never cleared.
+class Scratch {
+ public:
+  double* AtLeast(std::size_t size) {
+    if (size_ < size) {
+      data_ = std::make_unique_for_overwrite<double[]>(size);
+      size_ = size;
+    }
+    return data_.get();
+  }
+
+ private:
+  std::unique_ptr<double[]> data_;
+  std::size_t size_ = 0;
+};
+
 // One batch of lags for the open columns: lag first_lag + l pairs each
 // sample j with sample j - first_lag - l.
 struct LagBatch {
@@ -159,17 +176,11 @@ struct LagBatch {
   std::size_t lags = 0;
   std::vector<double> sums;  // [l][open column]
   // Storage that the passes share, so that it is allocated once.
-  std::vector<double> window;
-  std::vector<double> row;
-  std::vector<double> lagging_row;
-  std::vector<double> current;
+  Scratch window;
+  Scratch row;
+  Scratch lagging_row;
+  Scratch current;
 };
-
-// Makes `storage` at least `size` long, keeping what it holds.
-double* AtLeast(std::vector<double>& storage, std::size_t size) {
-  if (storage.size() < size) storage.resize(size);
-  return storage.data();
-}
 
 // The deviations of the last `lags` samples to enter, newest first from any
 // slot: sample i sits at slot (-i) mod lags and again `lags` slots later, so
@@ -177,8 +188,8 @@ double* AtLeast(std::vector<double>& storage, std::size_t size) {
 // is written before it is read.
 class DeviationWindow {
  public:
-  DeviationWindow(std::size_t lags, std::size_t width, std::vector<double>& storage)
-      : lags_(lags), width_(width), slots_(AtLeast(storage, 2 * lags * width)) {}
+  DeviationWindow(std::size_t lags, std::size_t width, Scratch& storage)
+      : lags_(lags), width_(width), slots_(storage.AtLeast(2 * lags * width)) {}
 
   // The slot of sample i + 1, given that of sample i.
   std::size_t NextSlot(std::size_t slot) const { return slot == 0 ? lags_ - 1 : slot - 1; }
@@ -252,9 +263,9 @@ void FormLagSums(const Source& source, std::size_t columns, std::size_t rows, co
   const auto deviations = [&](const double* row, double* out, double* twin) {
     for (std::size_t a = 0; a < width; ++a) out[a] = twin[a] = row[batch.open[a]] - means[batch.open[a]];
   };
-  const std::span<double> row(AtLeast(batch.row, columns), columns);
-  const std::span<double> lagging_row(AtLeast(batch.lagging_row, columns), columns);
-  double* const current = AtLeast(batch.current, width);
+  const std::span<double> row(batch.row.AtLeast(columns), columns);
+  const std::span<double> lagging_row(batch.lagging_row.AtLeast(columns), columns);
+  double* const current = batch.current.AtLeast(width);
   DeviationWindow window(offset + batch.lags, width, batch.window);
   batch.sums.assign(batch.lags * width, 0.0);
   auto reader = source.Open();
