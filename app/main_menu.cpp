@@ -24,7 +24,7 @@
 
 namespace {
 
-const std::string NoMatch = "Your selection did not match one the options given.";
+constexpr std::string_view NoMatch = "Your selection did not match one the options given.";
 
 // Time steps above this make atoms meet closer than the potential table
 // reaches within a few hundred steps; argon needs about 10 fs.

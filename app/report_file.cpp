@@ -7,8 +7,10 @@
 
 namespace {
 
-const std::string Blanks27(27, ' ');
-const std::string TimeLegend = Blanks27 + "hh:mm   ss.mms";
+// The report's left margin and the time legend, formed where used (no string
+// built at start-up).
+std::string Blanks27() { return std::string(27, ' '); }
+std::string TimeLegend() { return Blanks27() + "hh:mm   ss.mms"; }
 
 enum : std::size_t { Year, Month, Day, UtcOffset, Hour, Minute, Second, Millisecond };
 
@@ -20,7 +22,7 @@ std::string DateLine(std::string_view label, const ClockReading& reading) {
 }
 
 std::string TimeLine(const ClockReading& reading) {
-  return Blanks27 + FormatInteger(reading[Hour], 2) + ":" + FormatInteger(reading[Minute], 2) + "   " +
+  return Blanks27() + FormatInteger(reading[Hour], 2) + ":" + FormatInteger(reading[Minute], 2) + "   " +
          FormatInteger(reading[Second], 2) + "." + FormatInteger(reading[Millisecond], 3) + "\n";
 }
 
@@ -40,12 +42,12 @@ std::string ReportStartText(const ClockReading& reading) {
          "    (Argon Lattice)         \n"
          "      Quarnelstad           \n"
          "    November 10, 1998       \n" +
-         std::string(28, ' ') + "\n" + DateLine(" MD Started: ", reading) + TimeLegend + "\n" + TimeLine(reading) +
-         Blanks27 + "\n";
+         std::string(28, ' ') + "\n" + DateLine(" MD Started: ", reading) + TimeLegend() + "\n" + TimeLine(reading) +
+         Blanks27() + "\n";
 }
 
 std::string ReportFinishText(const ClockReading& reading, double total_run_time) {
-  return Blanks27 + "\n" + DateLine(" MD Finished: ", reading) + TimeLegend + "\n" + TimeLine(reading) + Blanks27 +
+  return Blanks27() + "\n" + DateLine(" MD Finished: ", reading) + TimeLegend() + "\n" + TimeLine(reading) + Blanks27() +
          "\n" + " Total Run Time :  " + FormatFixed(total_run_time, 12, 3) + " seconds\n";
 }
 

@@ -17,53 +17,54 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <streambuf>
+#include <string>
 
 #include "io/fatal.h"
 #include "io/files.h"
 #include "io/signals.h"
+#include "state/simulation_state.h"
 
 namespace {
 
-// Standard input read straight from its descriptor. A wait for the next
-// answer wakes for a signal, and a signal that came just before the wait
-// began is seen within a fifth of a second; a read error is named rather
-// than taken for the end of the input.
-class StandardInputBuffer : public std::streambuf {
- protected:
-  int_type underflow() override {
-    constexpr int WakeEveryMilliseconds = 200;
-    for (;;) {
-      StopIfInterrupted();
-      pollfd wait{STDIN_FILENO, POLLIN, 0};
-      const int ready = ::poll(&wait, 1, WakeEveryMilliseconds);
-      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-      const ssize_t got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
-      if (got > 0) {
-        setg(buffer_, buffer_, buffer_ + got);
-        return traits_type::to_int_type(buffer_[0]);
-      }
-      if (got == 0) return traits_type::eof();
-      if (errno == EINTR || errno == EAGAIN) continue;
-      FailWithMessage(std::string("cannot read standard input: ") + std::strerror(errno), ExitInputOutput);
-    }
+// The dialog's streams, the run record and the standard input read ahead
+// live in the state record.
+ConsoleState& Console() { return State.Console; }
+
+std::ostream& Output() { return Console().Output ? *Console().Output : std::cout; }
+
+constexpr int EndOfInput = std::char_traits<char>::eof();
+
+// The next byte of standard input, read straight from its descriptor in
+// large reads. A wait for the next answer wakes for a signal, and a signal
+// that came just before the wait began is seen within a fifth of a second;
+// a read error is named rather than taken for the end of the input.
+int NextStandardInputByte(ConsoleState& console) {
+  constexpr std::size_t ReadBytes = 65536;
+  constexpr int WakeEveryMilliseconds = 200;
+  std::string& ahead = console.InputAhead;
+  while (console.InputNext == ahead.size()) {
+    StopIfInterrupted();
+    pollfd wait{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, WakeEveryMilliseconds);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+    ahead.resize(ReadBytes);
+    const ssize_t got = ::read(STDIN_FILENO, ahead.data(), ahead.size());
+    ahead.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    console.InputNext = 0;
+    if (got > 0) break;
+    if (got == 0) return EndOfInput;
+    if (errno == EINTR || errno == EAGAIN) continue;
+    FailWithMessage(std::string("cannot read standard input: ") + std::strerror(errno), ExitInputOutput);
   }
-
- private:
-  char buffer_[65536];
-};
-
-std::istream& StandardInput() {
-  static StandardInputBuffer buffer;
-  static std::istream stream(&buffer);
-  return stream;
+  return static_cast<unsigned char>(ahead[console.InputNext++]);
 }
 
-std::istream* console_input = &StandardInput();
-std::ostream* console_output = &std::cout;
-// The run record's file name; empty when no record is kept (tests).
-std::string answer_record;
-std::size_t console_lines_read = 0;
+// The next byte of the dialog's input, or EndOfInput.
+int NextInputByte() {
+  ConsoleState& console = Console();
+  if (console.Input) return console.Input->rdbuf()->sbumpc();
+  return NextStandardInputByte(console);
+}
 
 // No answer is this long; the limit keeps an endless line (standard input
 // from /dev/zero) from growing memory without bound.
@@ -108,23 +109,23 @@ std::string Shown(std::string_view token) {
 // An empty answer (a line that opens with a comma) is kept as a comma,
 // which reads back as the same empty answer.
 void RecordAnswer(const std::string& token) {
-  if (answer_record.empty()) return;
-  AppendToFile(answer_record, (token.empty() ? std::string(",") : token) + "\n");
+  const std::string& record = Console().AnswerRecord;
+  if (record.empty()) return;
+  AppendToFile(record, (token.empty() ? std::string(",") : token) + "\n");
 }
 
 [[noreturn]] void FailOnLongLine() {
-  FailWithMessage("line " + std::to_string(console_lines_read) + " is longer than 1 MiB", ExitInputOutput);
+  FailWithMessage("line " + std::to_string(Console().LinesRead) + " is longer than 1 MiB", ExitInputOutput);
 }
 
 // The next line without its line end; false at the end of the input.
 bool ReadLine(std::string& line) {
   StopIfInterrupted();
   line.clear();
-  ++console_lines_read;
-  std::streambuf& input = *console_input->rdbuf();
+  ++Console().LinesRead;
   for (;;) {
-    const auto c = input.sbumpc();
-    if (c == std::streambuf::traits_type::eof()) return !line.empty();
+    const int c = NextInputByte();
+    if (c == EndOfInput) return !line.empty();
     if (c == '\n') return true;
     if (line.size() == LongestLine) FailOnLongLine();
     line.push_back(static_cast<char>(c));
@@ -160,32 +161,26 @@ std::size_t SkipDigits(std::string_view& text) {
 }  // namespace
 
 void SetConsoleStreams(std::istream& input, std::ostream& output) {
-  console_input = &input;
-  console_output = &output;
-  console_lines_read = 0;
-}
-
-void ResetConsoleStreams() {
-  console_input = &StandardInput();
-  console_output = &std::cout;
-  answer_record.clear();
-  console_lines_read = 0;
+  Console().Input = &input;
+  Console().Output = &output;
+  Console().LinesRead = 0;
 }
 
 void StartAnswerRecord(const std::string& path) {
   // Replaced by a new file renamed over it, never truncated in place: the
   // old one may be what standard input is reading.
   ReplaceFile(path, {});
-  answer_record = path;
+  Console().AnswerRecord = path;
 }
 
 void FlushConsole() {
+  std::ostream& output = Output();
   errno = 0;
-  console_output->flush();
-  if (!*console_output) {
+  output.flush();
+  if (!output) {
     const int error_number = errno;
     StopIfInterrupted();  // a signal that cut a wait on the output is no write error
-    console_output->clear();
+    output.clear();
     std::string message = "cannot write the console output (standard output)";
     if (error_number != 0) {
       message += ": ";
@@ -195,7 +190,7 @@ void FlushConsole() {
   }
 }
 
-void WriteLine(std::string_view line) { *console_output << line << '\n'; }
+void WriteLine(std::string_view line) { Output() << line << '\n'; }
 
 bool ParseInteger(std::string_view text, int& value) {
   bool negative = false;

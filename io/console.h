@@ -33,13 +33,13 @@ std::string ReadText(std::size_t width, std::string_view what);
 // Keeps the run record from here on: `path` is replaced by an empty file at
 // once (renamed over it, so that a replay reading the old record goes on
 // undisturbed) and every answer is appended as it is read, so a stop at any
-// point leaves the answers read so far. Ended by ResetConsoleStreams.
+// point leaves the answers read so far. Ended by ResetSimulationState.
 void StartAnswerRecord(const std::string& path);
 
-// Points the dialog at other streams (tests); the defaults are standard input
-// (read from its descriptor, not through std::cin) and std::cout.
+// Points the dialog at other streams (tests); the defaults, standard input
+// (read from its descriptor, not through std::cin) and std::cout, come back
+// with ResetSimulationState.
 void SetConsoleStreams(std::istream& input, std::ostream& output);
-void ResetConsoleStreams();
 
 // Parsers behind the reads, for a single value already cut from its line.
 // They return false when the text is not a valid value of the type.

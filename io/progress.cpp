@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "io/signals.h"
+#include "state/simulation_state.h"
 
 namespace {
 
@@ -28,27 +29,15 @@ double MonotonicSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-struct ProgressOutput {
-  int Descriptor = STDERR_FILENO;
-  std::function<double()> ClockSeconds = MonotonicSeconds;
-};
+// The output and the task live in the state record.
+ProgressState& Progress() { return State.Progress; }
+ProgressTask& Task() { return State.Progress.Task; }
 
-struct ProgressTask {
-  bool Active = false;
-  bool OnTerminal = false;
-  bool Drawn = false;
-  std::string Label;
-  int Total = 0;
-  double Start = 0.0;
-  double LastDraw = 0.0;
-};
-
-ProgressOutput Output;
-ProgressTask Task;
+double Now() { return Progress().ClockSeconds ? Progress().ClockSeconds() : MonotonicSeconds(); }
 
 void WriteAll(std::string_view text) {
   while (!text.empty()) {
-    const ssize_t written = ::write(Output.Descriptor, text.data(), text.size());
+    const ssize_t written = ::write(Progress().Descriptor, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;  // a terminal that went away is no reason to stop a run
     text.remove_prefix(static_cast<std::size_t>(written));
@@ -70,52 +59,55 @@ std::string FormatDuration(double seconds) {
 
 std::size_t TerminalWidth() {
   winsize size{};
-  if (::ioctl(Output.Descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 0;
+  if (::ioctl(Progress().Descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 0;
   return size.ws_col;
 }
 
 // Off a terminal an update costs one test: no clock is read.
-bool Shown() { return Task.Active && Task.OnTerminal; }
+bool Shown() { return Task().Active && Task().OnTerminal; }
 
 // True when the task has run long enough for the line and the last drawing
 // is old enough to be redrawn.
 bool DrawingDue(double now) {
-  if (!(now - Task.Start > FirstDrawAfter)) return false;
-  return !Task.Drawn || now - Task.LastDraw >= RedrawInterval;
+  const ProgressTask& task = Task();
+  if (!(now - task.Start > FirstDrawAfter)) return false;
+  return !task.Drawn || now - task.LastDraw >= RedrawInterval;
 }
 
 // The counts and times, then `details`.
 void Draw(int done, double now, std::string_view details) {
-  const double elapsed = now - Task.Start;
-  const int shown = std::clamp(done, 0, Task.Total);
-  const double remaining = shown > 0 ? elapsed * (Task.Total - shown) / shown : -1.0;
+  ProgressTask& task = Task();
+  const double elapsed = now - task.Start;
+  const int shown = std::clamp(done, 0, task.Total);
+  const double remaining = shown > 0 ? elapsed * (task.Total - shown) / shown : -1.0;
   std::array<char, 64> counts{};
-  std::snprintf(counts.data(), counts.size(), " %d of %d, ", shown, Task.Total);
-  std::string line = Task.Label + counts.data() + FormatDuration(elapsed) + " elapsed, " +
+  std::snprintf(counts.data(), counts.size(), " %d of %d, ", shown, task.Total);
+  std::string line = task.Label + counts.data() + FormatDuration(elapsed) + " elapsed, " +
                      FormatDuration(remaining) + " left";
   line += details;
   // One column stays free: a character in the last one wraps on some terminals.
   if (const std::size_t width = TerminalWidth(); width > 1 && line.size() > width - 1) line.resize(width - 1);
 
   WriteAll("\r" + line + "\x1b[K");
-  Task.Drawn = true;
-  Task.LastDraw = now;
+  task.Drawn = true;
+  task.LastDraw = now;
 }
 
 }  // namespace
 
 void BeginProgress(std::string_view label, int total) {
   EndProgress();
-  Task.Active = true;
-  Task.OnTerminal = ::isatty(Output.Descriptor) == 1;
-  Task.Label = label;
-  Task.Total = std::max(total, 0);
-  Task.Start = Output.ClockSeconds();
+  ProgressTask& task = Task();
+  task.Active = true;
+  task.OnTerminal = ::isatty(Progress().Descriptor) == 1;
+  task.Label = label;
+  task.Total = std::max(total, 0);
+  task.Start = Now();
 }
 
 void UpdateProgress(int done, double temperature_kelvin, double potential_per_atom) {
   if (!Shown()) return;
-  const double now = Output.ClockSeconds();
+  const double now = Now();
   if (!DrawingDue(now)) return;
   std::array<char, 96> details{};
   std::snprintf(details.data(), details.size(), ", T %.2f K, U %.5f eps/atom", temperature_kelvin,
@@ -126,21 +118,15 @@ void UpdateProgress(int done, double temperature_kelvin, double potential_per_at
 void UpdateProgress(int done) {
   StopIfInterrupted();  // an analysis has no other point between its steps to end at
   if (!Shown()) return;
-  const double now = Output.ClockSeconds();
+  const double now = Now();
   if (DrawingDue(now)) Draw(done, now, {});
 }
 
 void EndProgress() {
-  if (Task.Drawn) WriteAll(EraseLine);
-  Task = {};
+  if (Task().Drawn) WriteAll(EraseLine);
+  Task() = {};
 }
 
 void SetProgressOutputForTesting(int descriptor, std::function<double()> clock_seconds) {
-  Task = {};
-  Output = {descriptor, std::move(clock_seconds)};
-}
-
-void ResetProgressOutput() {
-  Task = {};
-  Output = {};
+  Progress() = {descriptor, std::move(clock_seconds), {}};
 }

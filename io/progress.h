@@ -28,6 +28,6 @@ void UpdateProgress(int done);
 void EndProgress();
 
 // Tests: the descriptor the line goes to (only if it is a terminal) and the
-// clock in seconds; the defaults are 2 and the monotonic clock.
+// clock in seconds; the defaults, 2 and the monotonic clock, come back with
+// ResetSimulationState.
 void SetProgressOutputForTesting(int descriptor, std::function<double()> clock_seconds);
-void ResetProgressOutput();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "state/console_state.h"
 #include "state/pair_workspace.h"
 #include "state/structure_factor_workspace.h"
 
@@ -118,10 +119,15 @@ struct SimulationState {
   std::vector<double> SkPerShell;
   StructureFactorWorkspace SkWorkspace;
   KeptPairs GrPairs;  // the geometry of the g(r) sample's pairs
+
+  // The console dialog and the progress line of the session.
+  ConsoleState Console;
+  ProgressState Progress;
 };
 
 extern SimulationState State;
 
-// Puts every field back to its program-start value (tests run many systems
-// in one process).
+// Puts every field back to its program-start value, the console's streams
+// and the progress line's output included (tests run many systems in one
+// process).
 void ResetSimulationState();

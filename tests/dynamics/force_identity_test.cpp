@@ -62,13 +62,7 @@ void ExpectSameTrajectory(const SimulationState& expected, const std::string& wh
   ExpectSameForceFields(expected, where, moving_box);
 }
 
-class ForceIdentityTest : public ScratchTest {
- protected:
-  void TearDown() override {
-    UsePairKernels(*RunnablePairKernels().back());
-    ScratchTest::TearDown();
-  }
-};
+using ForceIdentityTest = ScratchTest;
 
 TEST_F(ForceIdentityTest, ForcesMatchTheReferenceOnThermalCrystals) {
   for (const Crystal& crystal : Crystals)

@@ -43,10 +43,6 @@ class ForcesTest : public SimulationTest, public ::testing::WithParamInterface<c
     SimulationTest::SetUp();
     ASSERT_TRUE(UsePairKernels(*GetParam()));
   }
-  void TearDown() override {
-    UsePairKernels(*RunnablePairKernels().back());
-    SimulationTest::TearDown();
-  }
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ForcesTest, ::testing::ValuesIn(RunnablePairKernels()),

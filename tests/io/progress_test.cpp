@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/progress.h"
+#include "state/simulation_state.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::string Drain(int descriptor) {
 class Progress : public ::testing::Test {
  protected:
   void TearDown() override {
-    ResetProgressOutput();
+    ResetSimulationState();
     for (const int descriptor : open_) ::close(descriptor);
   }
 

@@ -9,10 +9,7 @@
 
 void SimulationTest::SetUp() { ResetSimulationState(); }
 
-void SimulationTest::TearDown() {
-  ResetConsoleStreams();
-  ResetSimulationState();
-}
+void SimulationTest::TearDown() { ResetSimulationState(); }
 
 void SimulationTest::CaptureConsole(const std::string& input) {
   input_.str(input);

@@ -1,0 +1,39 @@
+// What the console dialog and the progress line keep from one call to the
+// next. They are io/'s, but the records live here so that the one state
+// record holds them and ResetSimulationState starts them afresh with the
+// rest; io/ links state/ and fills them, state/ knows nothing of io/.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+struct ConsoleState {
+  std::istream* Input = nullptr;   // a test's stream; null: standard input, read from its descriptor
+  std::ostream* Output = nullptr;  // a test's stream; null: std::cout
+  std::string AnswerRecord;        // the run record's file name; empty while no record is kept
+  std::size_t LinesRead = 0;       // lines taken from the input, for the message on an overlong one
+  // Bytes read from standard input and not yet taken: InputAhead[InputNext, size).
+  std::string InputAhead;
+  std::size_t InputNext = 0;
+};
+
+// The task the progress line shows.
+struct ProgressTask {
+  bool Active = false;
+  bool OnTerminal = false;
+  bool Drawn = false;
+  std::string Label;
+  int Total = 0;
+  double Start = 0.0;
+  double LastDraw = 0.0;
+};
+
+struct ProgressState {
+  // Where the line goes (descriptor 2, standard error, unless a test chooses)
+  // and the clock in seconds (empty: the monotonic clock).
+  int Descriptor = 2;
+  std::function<double()> ClockSeconds;
+  ProgressTask Task;
+};
