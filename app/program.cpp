@@ -28,29 +28,40 @@
 
 namespace {
 
-constexpr std::string_view Usage =
-    "Usage: argonmd [--seed N] [--help | --version]\n"
-    "\n"
-    "Molecular dynamics of a Lennard-Jones crystal (argon) in a periodic box.\n"
-    "argonmd reads its answers from standard input, one answer per line, in this order:\n"
-    "  cells per edge, lattice shape (FCC, BCC or SC), density (cm**-3), sigma (Angstrom),\n"
-    "  epsilon (Kelvin), mass (atomic mass units), time step (reduced), temperature (Kelvin),\n"
-    "  then menu keywords: MD or QUENCH (followed by CONSTV or CONSTP, the interval between\n"
-    "  measurements, the number of measurements, for CONSTP the pressure in Pascals, and for MD\n"
-    "  three Y/N answers: sample g(r), sample S(k), write atom positions), g_r, S_k, V_TEST,\n"
-    "  F_TEST, and EXIT to quit.\n"
-    "\n"
-    "--seed N starts the random numbers of the thermal start from N (1 to 2147483646)\n"
-    "instead of 1998, for independent replicas of a run.\n"
-    "\n"
-    "Files written in the working directory: MD.out (run report), MD.answers (the answers as read,\n"
-    "a replayable record: argonmd [--seed N] < MD.answers), MD.sca (empty), MD.thermo (measurement\n"
-    "log of the session), g_r and S_k (binary samples), OUTPUT_g_r and OUTPUT_S_k (analysis tables),\n"
-    "MD.xmol (XYZ trajectory) and MD.extxyz (the same frames with the cell), ProgramV_r, ExactV_r,\n"
-    "ProgramF_r, ExactF_r (potential tests).\n"
-    "\n"
-    "Example of a scripted run:\n"
-    "  printf '3\\nFCC\\n2.12e22\\n3.405\\n119.8\\n39.948\\n0.001\\n120\\nMD\\nCONSTV\\n10\\n10\\nY\\nY\\nN\\ng_r\\nEXIT\\n' | argonmd\n";
+std::string SeedRange() { return std::to_string(LowestSeed) + " to " + std::to_string(HighestSeed); }
+
+// The help text; the seeds and file names come from where they are defined.
+std::string Usage() {
+  // One statement per line of the text.
+  std::string files = "Files written in the working directory: ";
+  files += std::string(ReportFile) + " (run report), " + AnswerRecordFile + " (the answers as read,\n";
+  files += std::string("a replayable record: argonmd [--seed N] < ") + AnswerRecordFile + "), " + EmptyScaFile +
+           " (empty), " + MeasurementLogFile + " (measurement\n";
+  files += std::string("log of the session), ") + GrSampleFile + " and " + SkSampleFile + " (binary samples), " +
+           GrTableFile + " and " + SkTableFile + " (analysis tables),\n";
+  files += std::string(XmolFile) + " (XYZ trajectory) and " + ExtxyzFile + " (the same frames with the cell), " +
+           ProgramPotentialFile + ", " + ExactPotentialFile + ",\n";
+  files += std::string(ProgramForceFile) + ", " + ExactForceFile + " (potential tests).\n";
+  return "Usage: argonmd [--seed N] [--help | --version]\n"
+         "\n"
+         "Molecular dynamics of a Lennard-Jones crystal (argon) in a periodic box.\n"
+         "argonmd reads its answers from standard input, one answer per line, in this order:\n"
+         "  cells per edge, lattice shape (FCC, BCC or SC), density (cm**-3), sigma (Angstrom),\n"
+         "  epsilon (Kelvin), mass (atomic mass units), time step (reduced), temperature (Kelvin),\n"
+         "  then menu keywords: MD or QUENCH (followed by CONSTV or CONSTP, the interval between\n"
+         "  measurements, the number of measurements, for CONSTP the pressure in Pascals, and for MD\n"
+         "  three Y/N answers: sample g(r), sample S(k), write atom positions), g_r, S_k, V_TEST,\n"
+         "  F_TEST, and EXIT to quit.\n"
+         "\n"
+         "--seed N starts the random numbers of the thermal start from N (" +
+         SeedRange() + ")\ninstead of " + std::to_string(ClassicSeed) +
+         ", for independent replicas of a run.\n"
+         "\n" +
+         files +
+         "\n"
+         "Example of a scripted run:\n"
+         "  printf '3\\nFCC\\n2.12e22\\n3.405\\n119.8\\n39.948\\n0.001\\n120\\nMD\\nCONSTV\\n10\\n10\\nY\\nY\\nN\\ng_r\\nEXIT\\n' | argonmd\n";
+}
 
 enum class Action { Run, Help, Version, Refused };
 
@@ -65,11 +76,9 @@ Action Refuse(std::string_view message) {
 }
 
 Action RefuseUnknown(std::string_view argument) {
-  std::cerr << "argonmd: unknown argument '" << argument << "'\n" << Usage;
+  std::cerr << "argonmd: unknown argument '" << argument << "'\n" << Usage();
   return Action::Refused;
 }
-
-const std::string SeedRange = std::to_string(LowestSeed) + " to " + std::to_string(HighestSeed);
 
 // Reads the value of --seed and checks, by drawing ahead as far as the
 // largest thermal start would, that the generator can use it: a seed
@@ -80,9 +89,9 @@ Action ReadSeed(std::string_view text, std::int32_t& seed) {
   const char* const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
-    return Refuse("--seed needs a whole number from " + SeedRange + ", not '" + std::string(text) + "'");
+    return Refuse("--seed needs a whole number from " + SeedRange() + ", not '" + std::string(text) + "'");
   if (error == std::errc::result_out_of_range || value < LowestSeed || value > HighestSeed)
-    return Refuse("seed " + std::string(text) + " is outside " + SeedRange +
+    return Refuse("seed " + std::string(text) + " is outside " + SeedRange() +
                   ", the states the random number generator can start from; choose a seed in that range");
   seed = static_cast<std::int32_t>(value);
   const int most_draws = ThermalStartDraws(MaxAtoms);
@@ -103,7 +112,7 @@ CommandLine ReadCommandLine(std::span<char* const> arguments) {
     if (argument == "--seed" && !last) {
       line.action = ReadSeed(arguments[++at], line.seed);
     } else if (argument == "--seed") {
-      line.action = Refuse("--seed needs a number after it, a whole number from " + SeedRange);
+      line.action = Refuse("--seed needs a number after it, a whole number from " + SeedRange());
     } else if (argument == "--help" && last) {
       line.action = Action::Help;
     } else if (argument == "--version" && last) {
@@ -127,7 +136,7 @@ int RunProgram(int argc, char** argv) {
     case Action::Refused:
       return ExitInputOutput;
     case Action::Help:
-      std::cout << Usage;
+      std::cout << Usage();
       FlushConsole();
       return 0;
     case Action::Version:
