@@ -44,22 +44,28 @@ on_exit() {
   [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap on_exit EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Runs the rest of the test in a network namespace of its own with only the
 # loopback device up, so that the servers it starts answer on no other
-# address and their fixed ports collide with nothing; and in a mount
-# namespace of its own, where what it mounts stays its own. Returns 1 (with
-# the reason in $isolation_refused) where namespaces cannot be made (not root).
+# address and their fixed ports collide with nothing; in a mount namespace
+# of its own, where what it mounts stays its own; and in a process namespace
+# of its own, whose processes all end with the test even when it is killed
+# (a timeout), so that no server outlives it. Returns 1 (with the reason in
+# $isolation_refused) where namespaces cannot be made (not root).
 isolate_network() {
   [ -n "${ARGONMD_TEST_OWN_NETWORK:-}" ] && return 0
-  if ! isolation_refused="$(unshare --net --mount true 2>&1)"; then
+  local namespaces=(--net --mount --pid --fork --kill-child --mount-proc)
+  if ! isolation_refused="$(unshare "${namespaces[@]}" true 2>&1)"; then
     return 1
   fi
   command -v ip >/dev/null || { isolation_refused="ip is not installed (apt-get install iproute2)"; return 1; }
   [ -n "${KEEP:-}" ] || rm -rf "$work"
   # The second loopback address makes the namespace count as having IPv4 for
   # getaddrinfo(AI_ADDRCONFIG), with which Slurm's daemons look up where to listen.
-  ARGONMD_TEST_OWN_NETWORK=1 exec unshare --net --mount bash -c \
+  ARGONMD_TEST_OWN_NETWORK=1 exec unshare "${namespaces[@]}" bash -c \
     'ip link set lo up && ip addr add 127.0.0.2/8 dev lo && exec bash "$@"' bash "$0" "$binary"
 }
 
