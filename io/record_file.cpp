@@ -32,13 +32,6 @@ std::uint64_t GetLittleEndian(const unsigned char* bytes, std::size_t width) {
   return value;
 }
 
-// One marker, compared with the payload length expected.
-bool ReadMarker(std::FILE* file, std::uint64_t expected_bytes) {
-  unsigned char marker[MarkerBytes];
-  return std::fread(marker, 1, MarkerBytes, file) == MarkerBytes &&
-         GetLittleEndian(marker, MarkerBytes) == expected_bytes;
-}
-
 // Framing and payload of one record, the largest the samplers write (500 g(r)
 // bins; S(k) has fewer shells), built on the stack; longer ones take the heap.
 constexpr std::size_t StackRecordValues = 512;
@@ -77,7 +70,7 @@ void AppendRecord(const std::string& path, std::span<const double> values) {
 }
 
 RecordReader::RecordReader(const std::string& path, std::size_t values_per_record)
-    : record_bytes_(values_per_record * ValueBytes) {
+    : path_(path), record_bytes_(values_per_record * ValueBytes) {
   if constexpr (std::endian::native != std::endian::little) payload_.resize(record_bytes_);
   errno = 0;
   file_.reset(std::fopen(path.c_str(), "rb"));
@@ -87,20 +80,33 @@ RecordReader::RecordReader(const std::string& path, std::size_t values_per_recor
   std::setvbuf(file_.get(), buffer_.get(), _IOFBF, ReadBufferBytes);
 }
 
+// A read that fails (EIO, say) is no end of the file: the analysis would go
+// on quietly with the samples before it.
+bool RecordReader::Read(void* into, std::size_t bytes) {
+  errno = 0;
+  if (std::fread(into, 1, bytes, file_.get()) == bytes) return true;
+  if (std::ferror(file_.get())) FailOnFile("read", path_, errno);
+  return false;
+}
+
+bool RecordReader::ReadMarker() {
+  unsigned char marker[MarkerBytes];
+  return Read(marker, MarkerBytes) && GetLittleEndian(marker, MarkerBytes) == record_bytes_;
+}
+
 bool RecordReader::Next(std::span<double> row) {
-  std::FILE* const file = file_.get();
   const std::size_t bytes = record_bytes_;
-  ended_ = ended_ || bytes == 0 || row.size() * ValueBytes != bytes || !ReadMarker(file, bytes);
+  ended_ = ended_ || bytes == 0 || row.size() * ValueBytes != bytes || !ReadMarker();
   if (ended_) return false;
   if constexpr (std::endian::native == std::endian::little) {
     // The payload is the row's own representation.
-    ended_ = std::fread(row.data(), 1, bytes, file) != bytes;
+    ended_ = !Read(row.data(), bytes);
   } else {
-    ended_ = std::fread(payload_.data(), 1, bytes, file) != bytes;
+    ended_ = !Read(payload_.data(), bytes);
     for (std::size_t v = 0; v < row.size(); ++v)
       row[v] = std::bit_cast<double>(GetLittleEndian(payload_.data() + v * ValueBytes, ValueBytes));
   }
-  ended_ = ended_ || !ReadMarker(file, bytes);
+  ended_ = ended_ || !ReadMarker();
   return !ended_;
 }
 

@@ -19,26 +19,32 @@ void AppendRecord(const std::string& path, std::span<const double> values);
 // the end of the file, at the first record whose markers or length do not
 // fit, or when the rows are full, so it never writes past `rows`; a row that
 // could not be read whole is left zero. Returns the number of records read.
-// The file must exist: failing to open it ends the program (exit status 2).
+// The file must exist: failing to open or to read it ends the program (exit
+// status 2).
 int ReadRecords(const std::string& path, int values_per_record, std::span<double> rows);
 
 // Reads a record file front to back, one record of exactly
 // `values_per_record` doubles at a time; several readers of one file may run
-// side by side. The file must exist: failing to open it ends the program
-// (exit status 2).
+// side by side. The file must exist: failing to open or to read it ends the
+// program (exit status 2).
 class RecordReader {
  public:
   RecordReader(const std::string& path, std::size_t values_per_record);
 
   // The next record into `row`, which holds values_per_record values. False at the end
-  // of the file, after a read error, and at the first record whose markers
-  // or length do not fit, and from then on; `row` is then unspecified.
+  // of the file and at the first record whose markers or length do not fit,
+  // and from then on; `row` is then unspecified.
   bool Next(std::span<double> row);
 
  private:
+  // `bytes` bytes into `into`; false at the end of the file.
+  bool Read(void* into, std::size_t bytes);
+  bool ReadMarker();
+
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
+  std::string path_;
   std::unique_ptr<char[]> buffer_;  // before file_, so that it outlives the stream
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::size_t record_bytes_;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "io/fatal.h"
@@ -89,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecordFile, MissingFileEndsProgramNamingIt) {
   std::vector<double> rows(2);
   EXPECT_EXIT(ReadRecords("no_such_file", 2, rows), ::testing::ExitedWithCode(ExitInputOutput), "no_such_file");
+}
+
+// A read that fails is no end of the file, or the analysis would go on with
+// fewer samples: a directory opens for reading, and every read of it fails.
+TEST_F(RecordFile, ReadErrorEndsProgramNamingFileAndError) {
+  std::filesystem::create_directory("g_r");
+  std::vector<double> rows(2);
+  EXPECT_EXIT(ReadRecords("g_r", 2, rows), ::testing::ExitedWithCode(ExitInputOutput),
+              "cannot read file 'g_r': Is a directory");
 }
 
 }  // namespace
