@@ -14,8 +14,9 @@ inline constexpr std::size_t SkPairBlock = 64;
 // SSE2 registers.
 inline constexpr std::size_t SkLanes = 8;
 // Rows whose sums are formed together: each pair's x cosines are loaded
-// once for all of them.
-inline constexpr std::size_t SkTileRows = 4;
+// once for all of them, and eight independent sums hide the latency of the
+// additions.
+inline constexpr std::size_t SkTileRows = 8;
 
 // The k-points of one (ny, nz) take the slots nx = 0 ... length - 1 of a
 // row, length being one more than the largest nx listed there.
