@@ -7,10 +7,10 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
+#include <string>
 #include <string_view>
 
-#include "io/progress.h"
+#include "io/fatal.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ void InstallSignalHandlers() {
 void StopIfInterrupted() {
   const int signal_number = requested_stop;
   if (signal_number == 0) return;
-  EndProgress();
-  std::cout.flush();
-  std::cerr << "argonmd: stopped by " << SignalName(signal_number) << "; every file holds whole records" << std::endl;
+  WriteNote("stopped by " + std::string(SignalName(signal_number)) + "; every file holds whole records");
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
   std::_Exit(128 + signal_number);  // not reached: the default action ends the process
