@@ -33,6 +33,10 @@ constexpr double LongestPlausibleStepSeconds = 20e-15;
 // temperature is 1.3 epsilon).
 constexpr double HighestPlausibleTemperatureInEpsilon = 10.0;
 
+// The usual argon time step in reduced units, for a message that asks for
+// a smaller step.
+std::string TenFemtosecondsHere() { return MessageReal(10e-15 / State.TimeUnit) + " is 10 fs here"; }
+
 // The thermal start must be finite in every form the program gives it: the
 // equipartition energy 1.5 N T in Kelvin (as the rescaling forms it) and in
 // epsilon, and the kinetic pressure of the unit box in Pascals. The first
@@ -53,18 +57,19 @@ void CheckRunStart() {
   const double thermal_speed = std::sqrt(3.0 * temperature / State.Epsilon);
   if (!std::isfinite(dt * dt) || !std::isfinite(dt * thermal_speed))
     Refuse("the time step " + FormatFreeReal(dt) + " makes the first step overflow (not a finite number): give a "
-           "smaller time step in reduced units (" + MessageReal(10e-15 / State.TimeUnit) + " is 10 fs here)");
+           "smaller time step in reduced units (" + TenFemtosecondsHere() + ")");
 }
 
 void WarnOnImplausibleRun() {
   const double step_seconds = State.TimeStep * State.TimeUnit;
   if (step_seconds > LongestPlausibleStepSeconds)
     WriteNote("warning: the time step " + FormatFreeReal(State.TimeStep) + " is " + MessageReal(FemtosecondsOf(State.TimeStep)) +
-              " fs, above 20 fs: atoms may meet closer than the potential table reaches (" +
-              MessageReal(10e-15 / State.TimeUnit) + " is 10 fs here)");
+              " fs, above " + MessageReal(LongestPlausibleStepSeconds * 1e15) +
+              " fs: atoms may meet closer than the potential table reaches (" + TenFemtosecondsHere() + ")");
   const double hottest = KelvinOf(HighestPlausibleTemperatureInEpsilon);
   if (State.Temperature > hottest)
-    WriteNote("warning: the temperature " + FormatFreeReal(State.Temperature) + " K is above 10 epsilon (" +
+    WriteNote("warning: the temperature " + FormatFreeReal(State.Temperature) + " K is above " +
+              MessageReal(HighestPlausibleTemperatureInEpsilon) + " epsilon (" +
               MessageReal(hottest) + " K), far above any condensed phase");
 }
 

@@ -89,7 +89,8 @@ void WarnOnImplausibleDensity(double sigma) {
   const double reduced_density = State.Density * ((sigma * sigma) * sigma);
   if (reduced_density >= LeastCondensedDensity && reduced_density <= MostCondensedDensity) return;
   WriteNote("warning: the reduced density rho sigma^3 is " + MessageReal(reduced_density) +
-            ", outside the condensed phases (0.05 to 2); the density is asked in atoms per cm**3 "
+            ", outside the condensed phases (" + MessageReal(LeastCondensedDensity) +
+            " to " + MessageReal(MostCondensedDensity) + "); the density is asked in atoms per cm**3 "
             "(argon crystal: 2.12e22), not in g/cm**3");
 }
 
