@@ -34,10 +34,10 @@ const PairKernels& WidestKernels() {
 
 const PairKernels PortablePairKernels{"portable", PortableList, PortableKeep, PortableTerms};
 
+// Chosen afresh on every call rather than kept in a static: the processor test
+// reads flags the C runtime set at start-up, once per force evaluation.
 const PairKernels& ActivePairKernels() {
-  static const PairKernels& widest = WidestKernels();
-  if (State.ChosenPairKernels == nullptr) return widest;
-  return *State.ChosenPairKernels;
+  return State.ChosenPairKernels != nullptr ? *State.ChosenPairKernels : WidestKernels();
 }
 
 std::vector<const PairKernels*> RunnablePairKernels() {
