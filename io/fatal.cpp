@@ -12,13 +12,17 @@
 #include "io/format.h"
 #include "io/progress.h"
 
-void StopProgram(int status) {
+namespace {
+
+[[noreturn]] void StopProgram(int status) {
   EndProgress();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
   std::exit(status);
 }
+
+}  // namespace
 
 void WriteNote(std::string_view message) {
   EndProgress();

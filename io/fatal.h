@@ -16,10 +16,8 @@
 inline constexpr int ExitRefused = 1;
 inline constexpr int ExitInputOutput = 2;
 
-// Flushes the console and ends the program with the given status.
-[[noreturn]] void StopProgram(int status);
-
-// One line on standard error prefixed with the program name, then StopProgram.
+// One line on standard error prefixed with the program name; then the
+// console is flushed and the program ends with the given status.
 [[noreturn]] void FailWithMessage(std::string_view message, int status);
 
 // A value or a run the program cannot go on with (exit status 1). The
