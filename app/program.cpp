@@ -70,13 +70,16 @@ struct CommandLine {
   std::int32_t seed = ClassicSeed;
 };
 
-Action Refuse(std::string_view message) {
-  std::cerr << "argonmd: " << message << '\n';
+// A command line the program cannot use: one line, and status 2 from the
+// caller (not io/fatal's Refuse, whose status 1 is for values of a run).
+Action RefuseArgument(std::string_view message) {
+  WriteNote(message);
   return Action::Refused;
 }
 
 Action RefuseUnknown(std::string_view argument) {
-  std::cerr << "argonmd: unknown argument '" << argument << "'\n" << Usage();
+  RefuseArgument("unknown argument '" + std::string(argument) + "'");
+  std::cerr << Usage();
   return Action::Refused;
 }
 
@@ -89,17 +92,18 @@ Action ReadSeed(std::string_view text, std::int32_t& seed) {
   const char* const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
-    return Refuse("--seed needs a whole number from " + SeedRange() + ", not '" + std::string(text) + "'");
+    return RefuseArgument("--seed needs a whole number from " + SeedRange() + ", not '" + std::string(text) + "'");
   if (error == std::errc::result_out_of_range || value < LowestSeed || value > HighestSeed)
-    return Refuse("seed " + std::string(text) + " is outside " + SeedRange() +
-                  ", the states the random number generator can start from; choose a seed in that range");
+    return RefuseArgument("seed " + std::string(text) + " is outside " + SeedRange() +
+                          ", the states the random number generator can start from; choose a seed in that range");
   seed = static_cast<std::int32_t>(value);
   const int most_draws = ThermalStartDraws(MaxAtoms);
   if (const int draw = FirstDrawReachingZero(seed, most_draws); draw > 0)
-    return Refuse("seed " + std::string(text) + " cannot be used: the random number generator reaches its zero state " +
-                  "at draw " + std::to_string(draw) + " of the " + std::to_string(most_draws) +
-                  " a thermal start may take, and the normal deviates would take the logarithm of zero; "
-                  "choose another seed");
+    return RefuseArgument("seed " + std::string(text) +
+                          " cannot be used: the random number generator reaches its zero state at draw " +
+                          std::to_string(draw) + " of the " + std::to_string(most_draws) +
+                          " a thermal start may take, and the normal deviates would take the logarithm of zero; "
+                          "choose another seed");
   return Action::Run;
 }
 
@@ -112,7 +116,7 @@ CommandLine ReadCommandLine(std::span<char* const> arguments) {
     if (argument == "--seed" && !last) {
       line.action = ReadSeed(arguments[++at], line.seed);
     } else if (argument == "--seed") {
-      line.action = Refuse("--seed needs a number after it, a whole number from " + SeedRange());
+      line.action = RefuseArgument("--seed needs a number after it, a whole number from " + SeedRange());
     } else if (argument == "--help" && last) {
       line.action = Action::Help;
     } else if (argument == "--version" && last) {
