@@ -63,8 +63,8 @@ void CheckRunStart() {
 void WarnOnImplausibleRun() {
   const double step_seconds = State.TimeStep * State.TimeUnit;
   if (step_seconds > LongestPlausibleStepSeconds)
-    WriteNote("warning: the time step " + FormatFreeReal(State.TimeStep) + " is " + MessageReal(FemtosecondsOf(State.TimeStep)) +
-              " fs, above " + MessageReal(LongestPlausibleStepSeconds * 1e15) +
+    WriteNote("warning: the time step " + FormatFreeReal(State.TimeStep) + " is " +
+              MessageReal(FemtosecondsOf(State.TimeStep)) + " fs, above " + MessageReal(LongestPlausibleStepSeconds * 1e15) +
               " fs: atoms may meet closer than the potential table reaches (" + TenFemtosecondsHere() + ")");
   const double hottest = KelvinOf(HighestPlausibleTemperatureInEpsilon);
   if (State.Temperature > hottest)
