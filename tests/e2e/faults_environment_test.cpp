@@ -187,11 +187,6 @@ TEST(StandardInput, LineOfExactlyOneMiBIsRead) {
 // uncaught allocation failure: an analysis of many samples either fits or
 // is refused with a message. The address sanitizer cannot start under such
 // a limit, so its build skips these.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
 
 TEST(MemoryLimits, AnalysisOfManySamplesEndsWithATableOrAMessage) {
   if (AddressSanitizer) GTEST_SKIP() << "the address sanitizer cannot start under an address-space limit";

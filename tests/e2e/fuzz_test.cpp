@@ -190,13 +190,6 @@ class ScriptWriter {
   std::string script_;
 };
 
-// The address sanitizer cannot start under an address-space limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 // The surroundings of one case: mostly sound, else one fault of the machine
 // a demanding user runs on.
 struct Surroundings {
@@ -231,7 +224,7 @@ Surroundings SurroundingsOf(std::uint64_t seed) {
     around.Fifo = random.Pick(names);
   } else if (roll < 86) {
     around.FileSizeLimit = 1 + random.Below(300000);
-  } else if (roll < 93 || AddressSanitizer) {
+  } else if (roll < 93 || AddressSanitizer) {  // the sanitizer cannot start under an address-space limit
     around.CloseStdoutWhenShown = random.Pick(ConsoleTexts);
   } else {
     around.AddressSpaceLimit = (24 + random.Below(40)) << 20;
