@@ -68,9 +68,10 @@ void SizeKeptPairs(KeptPairs& kept) {
   kept.row.resize(room);
   kept.delta.resize(room);
   kept.u.resize(room);
-  for (auto* columns : {&kept.d, &kept.x, &kept.gd})
+  for (auto* columns : {&kept.d, &kept.x})
     for (auto& column : *columns) column.resize(room);
-  for (auto& column : kept.virial) column.resize(room);
+  kept.gd.resize(3 * KeptPairStride);
+  kept.virial.resize(9 * KeptPairStride);
 }
 
 // The first pair in pair order without a table row, by the scalar rule.
@@ -119,12 +120,12 @@ void AddKineticTensor(int i, double (&tensor)[9]) {
 void SubtractFromPartners(const KeptPairs& kept, double (&partner_sums)[3][PairArrayLength]) {
   const int count = kept.first[State.NumAtoms];
   const int* const partner = kept.j.data();
-  const double* const g[3] = {kept.gd[0].data(), kept.gd[1].data(), kept.gd[2].data()};
+  const double* const gd = kept.gd.data();
   for (int k = 0; k < count; ++k) {
     const int j = partner[k];
-    partner_sums[0][j] -= g[0][k];
-    partner_sums[1][j] -= g[1][k];
-    partner_sums[2][j] -= g[2][k];
+    partner_sums[0][j] -= gd[k];
+    partner_sums[1][j] -= gd[KeptPairStride + k];
+    partner_sums[2][j] -= gd[2 * KeptPairStride + k];
   }
 }
 
@@ -133,10 +134,11 @@ void SubtractFromPartners(const KeptPairs& kept, double (&partner_sums)[3][PairA
 // took off it. The running sums are named locals so that they stay in registers.
 void SumAccelerations(const KeptPairs& kept, const double (&partner_sums)[3][PairArrayLength]) {
   const int n = State.NumAtoms;
-  const double* const g[3] = {kept.gd[0].data(), kept.gd[1].data(), kept.gd[2].data()};
+  const double* const gd = kept.gd.data();
   for (int i = 0; i < n; ++i) {
     double a0 = partner_sums[0][i], a1 = partner_sums[1][i], a2 = partner_sums[2][i];
-    for (int k = kept.first[i]; k < kept.first[i + 1]; ++k) a0 += g[0][k], a1 += g[1][k], a2 += g[2][k];
+    for (int k = kept.first[i]; k < kept.first[i + 1]; ++k)
+      a0 += gd[k], a1 += gd[KeptPairStride + k], a2 += gd[2 * KeptPairStride + k];
     double a[3] = {a0, a1, a2};
     SubtractCoupling(i, a);
     State.Acceleration[i] = {a[0], a[1], a[2]};
@@ -148,19 +150,19 @@ void SumAccelerations(const KeptPairs& kept, const double (&partner_sums)[3][Pai
 void SumAccelerationsAndTensor(const KeptPairs& kept, const double (&partner_sums)[3][PairArrayLength],
                                double (&tensor)[9]) {
   const int n = State.NumAtoms;
-  const double* const g[3] = {kept.gd[0].data(), kept.gd[1].data(), kept.gd[2].data()};
-  const double* v[9];
-  for (int e = 0; e < 9; ++e) v[e] = kept.virial[e].data();
+  const double* const gd = kept.gd.data();
+  const double* const v = kept.virial.data();
   for (int i = 0; i < n; ++i) {
     double a0 = partner_sums[0][i], a1 = partner_sums[1][i], a2 = partner_sums[2][i];
     double p0 = tensor[0], p1 = tensor[1], p2 = tensor[2];
     double p3 = tensor[3], p4 = tensor[4], p5 = tensor[5];
     double p6 = tensor[6], p7 = tensor[7], p8 = tensor[8];
     for (int k = kept.first[i]; k < kept.first[i + 1]; ++k) {
-      a0 += g[0][k], a1 += g[1][k], a2 += g[2][k];
-      p0 += v[0][k], p1 += v[1][k], p2 += v[2][k];
-      p3 += v[3][k], p4 += v[4][k], p5 += v[5][k];
-      p6 += v[6][k], p7 += v[7][k], p8 += v[8][k];
+      constexpr int s = KeptPairStride;
+      a0 += gd[k], a1 += gd[s + k], a2 += gd[2 * s + k];
+      p0 += v[k], p1 += v[s + k], p2 += v[2 * s + k];
+      p3 += v[3 * s + k], p4 += v[4 * s + k], p5 += v[5 * s + k];
+      p6 += v[6 * s + k], p7 += v[7 * s + k], p8 += v[8 * s + k];
     }
     double sums[9] = {p0, p1, p2, p3, p4, p5, p6, p7, p8};
     AddKineticTensor(i, sums);

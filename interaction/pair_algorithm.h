@@ -49,9 +49,9 @@ KeptColumns ColumnsOf(KeptPairs& kept) {
   for (int c = 0; c < 3; ++c) {
     columns.d[c] = kept.d[c].data();
     columns.x[c] = kept.x[c].data();
-    columns.gd[c] = kept.gd[c].data();
+    columns.gd[c] = kept.gd.empty() ? nullptr : kept.gd.data() + c * KeptPairStride;
   }
-  for (int e = 0; e < 9; ++e) columns.virial[e] = kept.virial[e].data();
+  for (int e = 0; e < 9; ++e) columns.virial[e] = kept.virial.empty() ? nullptr : kept.virial.data() + e * KeptPairStride;
   return columns;
 }
 

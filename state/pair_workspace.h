@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "state/limits.h"
+
 // The partners j > i of every atom that may come within the cut-off before
 // the list must be rebuilt, in increasing order: partners[start[i] ...
 // start[i + 1]). Built at scaled positions `positions`; `complete` lists
@@ -26,6 +28,8 @@ struct PairList {
 // zeros), in pair order, with their geometry and terms: per atom i the range
 // first[i] ... first[i + 1]. Every array has room for the widest vector past
 // the last pair.
+inline constexpr int KeptPairStride = MaxAtoms * (MaxAtoms - 1) / 2 + 8;
+
 struct KeptPairs {
   std::vector<int> first;
   std::vector<int> j;
@@ -34,8 +38,11 @@ struct KeptPairs {
   std::vector<double> q;                 // x . x
   std::vector<int> row;                  // table row
   std::vector<double> delta;             // offset from the row's centre
-  std::array<std::vector<double>, 3> gd;      // g d_c, g the tabulated force factor
-  std::array<std::vector<double>, 9> virial;  // (g x_a) x_b at 3a + b
+  // g d_c (g the tabulated force factor) and (g x_a) x_b (at 3a + b), one
+  // column of KeptPairStride after the other: a pass over all of them then
+  // needs one address and fixed offsets.
+  std::vector<double> gd;      // 3 columns
+  std::vector<double> virial;  // 9 columns
   std::vector<double> u;                      // tabulated potential
 };
 

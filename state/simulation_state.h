@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "state/console_state.h"
+#include "state/limits.h"
 #include "state/pair_workspace.h"
 #include "state/structure_factor_workspace.h"
 
 struct PairKernels;
 
-inline constexpr int MaxAtoms = 200;
-// Grid intervals of the interaction tables and of the g(r) histogram.
-inline constexpr int NumGridIntervals = 500;
 
 using Vec3 = std::array<double, 3>;
 using Matrix3 = std::array<Vec3, 3>;
