@@ -201,7 +201,7 @@ void AskYesNo(std::string_view question, bool& flag) {
   if (answer == "Y     ") flag = true;
   else if (answer == "N     ") flag = false;
   else
-    WriteNote("note: the answer \"" + answer.substr(0, answer.find_last_not_of(' ') + 1) + "\" to \"" +
+    WriteNote("note: the answer \"" + MessageText(answer) + "\" to \"" +
               std::string(question.substr(0, question.find(" ( Y or N )"))) + "\" is neither Y nor N: the previous " +
               "choice, " + (flag ? "Y" : "N") + ", is kept");
 }

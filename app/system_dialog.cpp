@@ -46,9 +46,8 @@ void CheckCellCount(int cells) {
 void CheckShape() {
   if (State.AtomsPerCell != 0.0) return;
   WriteLine("Variable PlacementMethod has unacceptable value");
-  std::string_view typed = State.PlacementMethod;
-  typed = typed.substr(0, typed.find_last_not_of(' ') + 1);
-  Refuse("the lattice shape \"" + std::string(typed) + "\" is not FCC, BCC or SC: type one of them in capitals");
+  Refuse("the lattice shape \"" + MessageText(State.PlacementMethod) +
+         "\" is not FCC, BCC or SC: type one of them in capitals");
 }
 
 void CheckPositive(double value, std::string_view name, std::string_view unit, std::string_view example) {

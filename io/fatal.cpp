@@ -44,6 +44,10 @@ std::string MessageReal(double value) {
   return text;
 }
 
+std::string MessageText(std::string_view answer) {
+  return std::string(answer.substr(0, answer.find_last_not_of(' ') + 1));
+}
+
 void FailOnFile(std::string_view action, std::string_view path, int error_number) {
   std::string message = "cannot ";
   message += action;

@@ -32,6 +32,10 @@ void WriteNote(std::string_view message);
 // is echoed with FormatFreeReal, as it was read).
 std::string MessageReal(double value);
 
+// A text answer for a message, without the blanks that pad it to the width
+// it was read at ("FCC " is quoted as "FCC").
+std::string MessageText(std::string_view answer);
+
 // A file that could not be created, opened, read or written: names the file
 // and the system's reason (errno), exit status 2.
 [[noreturn]] void FailOnFile(std::string_view action, std::string_view path, int error_number);
