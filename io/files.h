@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-// Creates the file empty, replacing any file of that name.
+// Empties the file in place, creating it if it is missing: the start of a
+// file that then grows record by record (the samples, the trajectories).
 void CreateEmptyFile(const std::string& path);
 
 // Starts the file with `content`, in place: for files that then grow record
