@@ -6,9 +6,10 @@
 //   four images: cos(kx x) cos(ky y) cos(kz z); two images: the same with
 //   cos(0) = 1 for the zero component; one image: the single cosine.
 // Every component is n k_1 (k_1 = TwoPiTruncated, n = 0 ... max index), so a
-// pair needs only cos(n k_1 x_c) per axis: std::cos and std::sin of the base
-// angle k_1 x_c, then exp(i n a) = exp(i (n/2) a) exp(i (n - n/2) a). The
-// products are summed over the pairs per k-point, in pair order, then
+// pair needs only cos(n k_1 x_c) per axis: the sine and cosine of the base
+// angle a = k_1 x_c (SineCosine, a few ulp from the library's, for all pairs
+// of a block at once), then exp(i n a) = exp(i (n/2) a) exp(i (n - n/2) a).
+// The products are summed over the pairs per k-point, in pair order, then
 // averaged per shell. This agrees with the image-by-image pair sum to
 // rounding (about 1e-15 per pair and k-point), while a single-particle
 // density sum would not: with the truncated 2 pi, a minimum-image shift
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/sine_cosine.h"
 #include "geometry/pair_geometry.h"
 #include "io/file_names.h"
 #include "io/record_file.h"
@@ -102,11 +104,7 @@ StructureFactorWorkspace MakeWorkspace() {
     sine[p] = 0.0;
   }
   if (width < 2) return;
-  for (std::size_t p = 0; p < SkPairBlock; ++p) {
-    const double a = angle[p];
-    cosine[SkPairBlock + p] = std::cos(a);
-    sine[SkPairBlock + p] = std::sin(a);
-  }
+  SineCosine(angle.data(), sine + SkPairBlock, cosine + SkPairBlock, SkPairBlock);
   for (std::size_t n = 2; n < width; ++n) {
     const double* ca = cosine + n / 2 * SkPairBlock;
     const double* sa = sine + n / 2 * SkPairBlock;
