@@ -91,18 +91,20 @@ StructureFactorWorkspace MakeWorkspace() {
   plan.point_slot.reserve(num_points);
   for (const KIndex& n : index) plan.point_slot.push_back(row_of[n.ny * width + n.nz] * plan.row_width + n.nx);
   plan.cosine.assign(3 * plan.width * SkPairBlock, 0.0);
+  for (std::size_t c = 0; c < 3; ++c) {
+    const auto axis = plan.cosine.begin() + static_cast<std::ptrdiff_t>(c * plan.width * SkPairBlock);
+    std::fill_n(axis, SkPairBlock, 1.0);  // cos 0, for every block
+  }
   plan.sine.assign(plan.width * SkPairBlock, 0.0);
   plan.cosine_x.assign(SkPairBlock * plan.row_width, 0.0);
   plan.sums.assign((plan.rows.size() + 1) * plan.row_width, 0.0);
   return plan;
 }
 
-// cos(n a) for n = 0 ... width - 1 and every pair of the block, for one axis.
+// cos(n a) for n = 1 ... width - 1 and every pair of the block, for one axis
+// (row n = 0 holds cos 0 = 1 from the layout); sin(n a) only as far as the
+// doubling reads it, n <= width / 2.
 [[gnu::always_inline]] inline void FillAxisCosines(std::size_t width, const std::array<double, SkPairBlock>& angle, double* cosine, double* sine) {
-  for (std::size_t p = 0; p < SkPairBlock; ++p) {
-    cosine[p] = 1.0;
-    sine[p] = 0.0;
-  }
   if (width < 2) return;
   SineCosine(angle.data(), sine + SkPairBlock, cosine + SkPairBlock, SkPairBlock);
   for (std::size_t n = 2; n < width; ++n) {
@@ -113,10 +115,10 @@ StructureFactorWorkspace MakeWorkspace() {
     double* cn = cosine + n * SkPairBlock;
     double* sn = sine + n * SkPairBlock;
 #pragma GCC ivdep
-    for (std::size_t p = 0; p < SkPairBlock; ++p) {
-      cn[p] = ca[p] * cb[p] - sa[p] * sb[p];
-      sn[p] = sa[p] * cb[p] + ca[p] * sb[p];
-    }
+    for (std::size_t p = 0; p < SkPairBlock; ++p) cn[p] = ca[p] * cb[p] - sa[p] * sb[p];
+    if (n > width / 2) continue;
+#pragma GCC ivdep
+    for (std::size_t p = 0; p < SkPairBlock; ++p) sn[p] = sa[p] * cb[p] + ca[p] * sb[p];
   }
 }
 
