@@ -123,10 +123,10 @@ void BM_TimeStep(benchmark::State& state) {
     }
     if (reference)
       ReferenceTimeStep(ConstantPressure);
-    else if (ConstantPressure)
-      ConstantPressureStep(State.TimeStep);
+    else if (ConstantPressure)  // both as a run makes the steps between measurements
+      ConstantPressureStep(State.TimeStep, false);
     else
-      ConstantVolumeStep(State.TimeStep, false);  // as a run makes the steps between measurements
+      ConstantVolumeStep(State.TimeStep, false);
     benchmark::ClobberMemory();
   }
 }
