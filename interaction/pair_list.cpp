@@ -20,7 +20,6 @@
 #include <cmath>
 
 #include "geometry/box.h"
-#include "geometry/scalar_lane.h"
 #include "interaction/pair_kernels.h"
 #include "state/simulation_state.h"
 
@@ -43,11 +42,15 @@ double NormBound(const Matrix3& m) {
   return std::sqrt(columns * rows);
 }
 
-// rho^2 of a scaled separation.
-double ScaledDistanceSquared(const Vec3& si, const Vec3& sj) {
+// The squared length of an atom's move from s0 to s, each coordinate taken
+// the short way round the circle: min(|t|, 1 - |t|) for t = s - s0 in
+// [-1, 1]: the minimum image's |d| (1 - |t| is exact where it is the
+// smaller), without its truncation and branches.
+double MoveSquared(const Vec3& s, const Vec3& s0) {
   double sum = 0.0;
   for (int c = 0; c < 3; ++c) {
-    const double d = MinimumImage(si[c] - sj[c]);
+    const double t = std::fabs(s[c] - s0[c]);
+    const double d = std::min(t, 1.0 - t);
     sum += d * d;
   }
   return sum;
@@ -78,11 +81,13 @@ bool ListStillHolds(const PairList& list) {
   if (!bounded) return false;
   const double inverse_norm = InverseNormBound();
   double largest_move_squared = 0.0;
+  bool inside = true;
   for (int i = 0; i < n; ++i) {
     const Vec3& s = State.Position[i];
-    if (!InsideUnitBox(s)) return false;
-    largest_move_squared = std::max(largest_move_squared, ScaledDistanceSquared(s, list.positions[i]));
+    inside = inside && InsideUnitBox(s);
+    largest_move_squared = std::max(largest_move_squared, MoveSquared(s, list.positions[i]));
   }
+  if (!inside) return false;
   const double left = list.reach - 2.0 * std::sqrt(largest_move_squared);
   // Not a number anywhere fails the test, and the list is rebuilt.
   return left / inverse_norm >= State.r_max * (1.0 + Margin);
