@@ -17,7 +17,6 @@
 
 #include "dynamics/kinetic_energy.h"
 #include "geometry/box.h"
-#include "interaction/shifted_potential.h"
 #include "io/fatal.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -198,7 +197,7 @@ void LogMeasurement(int m, double e_k, double u) {
   AppendNumber(line, State.QuenchRun ? 1 : 0);
   AppendNumber(line, State.ConstantPressureRun ? 1 : 0);
   AppendValue(line, InternalTemperature());
-  AppendValue(line, e_k + ShiftedPotentialEnergy(), WideValueWidth);
+  AppendValue(line, e_k + State.ShiftedPotentialOfForces, WideValueWidth);
   for (const double value : {BarOf(tail_pressure), tail_pressure * sigma3, State.NumAtoms / volume * sigma3,
                              AngstromOf(EdgeLength(0)), AngstromOf(EdgeLength(1)), AngstromOf(EdgeLength(2))})
     AppendValue(line, value);

@@ -34,7 +34,8 @@ void StartRunLog(const RunDescription& run);
 
 // Appends the line of measurement m (1 ... NumMeasurements) from the kinetic
 // energy per atom e_k and the potential energy per atom u (tail included),
-// both in epsilon, with the PressureTensor of the latest force evaluation,
-// the current BoxMatrix, velocities and positions. The file is closed again
+// both in epsilon, with the PressureTensor and ShiftedPotentialOfForces of
+// the latest force evaluation (one for a measurement), the current
+// BoxMatrix, velocities and positions. The file is closed again
 // before the call returns, so every line is complete on disk.
 void LogMeasurement(int m, double e_k, double u);

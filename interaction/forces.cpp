@@ -26,6 +26,7 @@
 #include "geometry/table_row.h"
 #include "interaction/pair_kernels.h"
 #include "interaction/pair_list.h"
+#include "interaction/potential_tables.h"
 #include "io/console.h"
 #include "io/fatal.h"
 #include "io/format.h"
@@ -200,6 +201,28 @@ double PotentialEnergyPerAtom(const KeptPairs& kept) {
   return u * (1.0 / n) + State.TailCorrection;
 }
 
+// V(r_max) = 4 [(sigma / r_max)^12 - (sigma / r_max)^6].
+double PotentialAtCutOff() {
+  const SigmaPowers s = PowersOfSigma(State.Sigma);
+  const double r2 = State.r_max * State.r_max;
+  const double r6 = r2 * r2 * r2;
+  return 4.0 * (s.s12 / (r6 * r6) - s.s6 / r6);
+}
+
+// The pair potential shifted to zero at the cut-off, V(r) - V(r_c) for the
+// kept pairs inside it (row 0 is at or beyond the cut-off), in pair order,
+// per atom, no tail: with it the energy no longer jumps when a pair crosses
+// the cut-off, so kinetic plus shifted potential energy is what a
+// constant-volume run conserves.
+double ShiftedPotentialPerAtom(const KeptPairs& kept) {
+  const double shift = PotentialAtCutOff();
+  const int n = State.NumAtoms;
+  double sum = 0.0;
+  for (int k = 0; k < kept.first[n]; ++k)
+    if (kept.row[k] != 0) sum += kept.u[k] - shift;
+  return sum / n;
+}
+
 // 1 - trunc(r / r_max) as a whole number where it is one.
 std::string FreeWholeNumber(double value) {
   if (std::isfinite(value) && std::fabs(value) < 9.0e18) return FormatFreeInteger(static_cast<long long>(value));
@@ -255,7 +278,10 @@ void ComputeForces(ForceOutputs outputs) {
   PairFrame frame;
   LoadFrame(frame, &State.ForceTable, measured ? &State.PotentialTable : nullptr, with_pressure);
   const KeptPairs& kept = EvaluatePairs(frame);
-  if (measured) State.PotentialEnergyOfForces = PotentialEnergyPerAtom(kept);
+  if (measured) {
+    State.PotentialEnergyOfForces = PotentialEnergyPerAtom(kept);
+    State.ShiftedPotentialOfForces = ShiftedPotentialPerAtom(kept);
+  }
   alignas(64) double partner_sums[3][PairArrayLength] = {};
   SubtractFromPartners(kept, partner_sums);
   if (!with_pressure) {

@@ -10,7 +10,8 @@
 enum class ForceOutputs {
   Accelerations,  // PressureTensor, BoxAcceleration and BoxAccelerationOld are left as they are
   WithPressure,
-  ForMeasurement,  // WithPressure, and PotentialEnergyOfForces as ComputePotentialEnergy gives it
+  ForMeasurement,  // WithPressure, PotentialEnergyOfForces as ComputePotentialEnergy gives it, and
+                  // ShiftedPotentialOfForces (shifted to 0 at the cut-off, no tail)
 };
 
 // Counts the evaluation in NumForceEvaluations; AccelerationOld :=

@@ -96,6 +96,7 @@ struct SimulationState {
   // the pair list and scratch kept between evaluations.
   const PairKernels* ChosenPairKernels = nullptr;
   double PotentialEnergyOfForces = 0.0;  // per atom, tail included: of the latest evaluation for a measurement
+  double ShiftedPotentialOfForces = 0.0;  // per atom, shifted to 0 at the cut-off, no tail: the same evaluation
   std::int64_t NumForceEvaluations = 0;
   PairWorkspace Pairs;
 

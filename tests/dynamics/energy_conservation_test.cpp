@@ -23,15 +23,16 @@
 #include "dynamics/constant_volume.h"
 #include "dynamics/kinetic_energy.h"
 #include "interaction/forces.h"
-#include "interaction/shifted_potential.h"
+#include "interaction/pair_kernels.h"
 #include "support/crystals.h"
 #include "support/fixtures.h"
+#include "support/reference_shifted_potential.h"
 
 namespace {
 
 // Kinetic plus shifted potential energy per atom (the measurement log's
 // E_conserved_per_atom_eps).
-double ConservedEnergyPerAtom() { return KineticEnergy() + ShiftedPotentialEnergy(); }
+double ConservedEnergyPerAtom() { return KineticEnergy() + ReferenceShiftedPotentialEnergy(); }
 
 constexpr double Duration = 0.4;
 constexpr double SampleEvery = 0.004;
@@ -74,6 +75,23 @@ TEST_F(EnergyConservationTest, FluctuationFallsFourfoldPerHalvedStepDownToTheFlo
   EXPECT_LT(fluctuation[2], 2e-4) << "at the run's step";
   // Near the floor: a few 1e-6.
   for (std::size_t i = 4; i < std::size(steps); ++i) EXPECT_LT(fluctuation[i], 1e-5) << "dt " << steps[i];
+}
+
+// The log takes the shifted energy from the kept pairs of the force
+// evaluation before a measurement: the same sum as over every pair i < j,
+// bit for bit, on every kernel path, with pairs moving across the cut-off.
+TEST_F(EnergyConservationTest, ShiftedEnergyOfTheForcePassIsTheLiteralPairSum) {
+  for (const PairKernels* path : RunnablePairKernels()) {
+    ASSERT_TRUE(UsePairKernels(*path));
+    PrepareThermalCrystal(CrystalLattice::FCC, 3, 0.0, 1.0);
+    ComputeForces();
+    for (int step = 1; step <= 200; ++step) {
+      ConstantVolumeStep(0.001);
+      if (step % 20 != 0) continue;
+      ComputeForces(ForceOutputs::ForMeasurement);
+      EXPECT_EQ(State.ShiftedPotentialOfForces, ReferenceShiftedPotentialEnergy()) << path->name << " step " << step;
+    }
+  }
 }
 
 }  // namespace

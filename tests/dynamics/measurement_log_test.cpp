@@ -131,11 +131,11 @@ class MeasurementLog : public ScratchTest {
     ComputeForces();
   }
 
+  // As a run measures: the force evaluation before the measurement forms
+  // its potential energies.
   static void Measure(int m) {
-    double u = 0.0;
-    double pv = 0.0;
-    ComputePotentialEnergy(u, pv);
-    LogMeasurement(m, KineticEnergy(), u);
+    ComputeForces(ForceOutputs::ForMeasurement);
+    LogMeasurement(m, KineticEnergy(), State.PotentialEnergyOfForces);
   }
 
   static std::vector<std::string> Lines() { return SplitLines(ReadWholeFile(MeasurementLogFile)); }

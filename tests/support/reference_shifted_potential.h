@@ -1,4 +1,9 @@
-#include "interaction/shifted_potential.h"
+// The shifted pair potential summed literally over every pair i < j, for any
+// configuration: V(r) - V(r_c) for r < r_c from the potential table, 0
+// beyond, per atom, no tail; not a number when a pair has no table row. The
+// measurement log takes the same sum from the kept pairs of the force
+// evaluation before a measurement; tests compare the two.
+#pragma once
 
 #include <limits>
 
@@ -7,20 +12,16 @@
 #include "interaction/potential_tables.h"
 #include "state/simulation_state.h"
 
-namespace {
-
 // V(r_max) = 4 [(sigma / r_max)^12 - (sigma / r_max)^6].
-double PotentialAtCutOff() {
+inline double ReferencePotentialAtCutOff() {
   const SigmaPowers s = PowersOfSigma(State.Sigma);
   const double r2 = State.r_max * State.r_max;
   const double r6 = r2 * r2 * r2;
   return 4.0 * (s.s12 / (r6 * r6) - s.s6 / r6);
 }
 
-}  // namespace
-
-double ShiftedPotentialEnergy() {
-  const double shift = PotentialAtCutOff();
+inline double ReferenceShiftedPotentialEnergy() {
+  const double shift = ReferencePotentialAtCutOff();
   const int n = State.NumAtoms;
   double sum = 0.0;
   for (int i = 0; i < n; ++i) {
