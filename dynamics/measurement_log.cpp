@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,10 @@ constexpr std::array<ColumnName, 21> Columns = {{{"m", NumberWidth},
                                                  {"a_A", ValueWidth},
                                                  {"b_A", ValueWidth},
                                                  {"c_A", ValueWidth}}};
+
+// The columns after m, the nine classic values, run, quench and constp.
+constexpr std::size_t FirstAddedValue = 13;
+static_assert(Columns[FirstAddedValue].name == "T_internal_K");
 
 void AppendValue(std::string& line, double value, int width = ValueWidth) {
   std::array<char, 64> field{};
@@ -140,13 +145,14 @@ double EdgeLength(int column) {
 }
 
 // Nothing that is not a finite number is written: the run stops at the
-// measurement that gives one, naming the column and the time step.
-void RequireFinite(const std::array<double, 9>& values, int m) {
+// measurement that gives one, naming the column and the time step. values
+// are the columns from `first_column` on.
+void RequireFinite(std::span<const double> values, std::size_t first_column, int m) {
   for (std::size_t c = 0; c < values.size(); ++c) {
     if (std::isfinite(values[c])) continue;
     const std::int64_t step = static_cast<std::int64_t>(m) * State.MeasureInterval;
-    Refuse("the measurement at time step " + FormatFreeInteger(step) + " gives " + std::string(Columns[c + 1].name) +
-           " = " + FormatFreeReal(values[c]) +
+    Refuse("the measurement at time step " + FormatFreeInteger(step) + " gives " +
+           std::string(Columns[first_column + c].name) + " = " + FormatFreeReal(values[c]) +
            ", not a finite number: the run has blown up; choose a smaller time step or temperature");
   }
 }
@@ -186,9 +192,18 @@ void LogMeasurement(int m, double e_k, double u) {
   const double volume = BoxVolume(State.BoxMatrix);
   const std::array<double, 9> classic = {time,         PicosecondsOf(time), e_k, u, e_k + u, KineticTemperature(e_k),
                                          pressure,     BarOf(pressure),     CubicAngstromOf(volume)};
-  RequireFinite(classic, m);
+  RequireFinite(classic, 1, m);
   const double tail_pressure = pressure + TailPressure(volume);
   const double sigma3 = State.Sigma * State.Sigma * State.Sigma;
+  const std::array<double, 8> added = {InternalTemperature(),
+                                       e_k + State.ShiftedPotentialOfForces,
+                                       BarOf(tail_pressure),
+                                       tail_pressure * sigma3,
+                                       State.NumAtoms / volume * sigma3,
+                                       AngstromOf(EdgeLength(0)),
+                                       AngstromOf(EdgeLength(1)),
+                                       AngstromOf(EdgeLength(2))};
+  RequireFinite(added, FirstAddedValue, m);
 
   std::string line;
   AppendNumber(line, m);
@@ -196,11 +211,7 @@ void LogMeasurement(int m, double e_k, double u) {
   AppendNumber(line, State.RunNumber);
   AppendNumber(line, State.QuenchRun ? 1 : 0);
   AppendNumber(line, State.ConstantPressureRun ? 1 : 0);
-  AppendValue(line, InternalTemperature());
-  AppendValue(line, e_k + State.ShiftedPotentialOfForces, WideValueWidth);
-  for (const double value : {BarOf(tail_pressure), tail_pressure * sigma3, State.NumAtoms / volume * sigma3,
-                             AngstromOf(EdgeLength(0)), AngstromOf(EdgeLength(1)), AngstromOf(EdgeLength(2))})
-    AppendValue(line, value);
+  for (std::size_t c = 0; c < added.size(); ++c) AppendValue(line, added[c], Columns[FirstAddedValue + c].width);
   line += '\n';
   AppendToFile(MeasurementLogFile, line);
 }

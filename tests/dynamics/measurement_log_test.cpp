@@ -417,6 +417,9 @@ TEST_F(MeasurementLog, NonFiniteValueStopsTheRunBeforeItIsWritten) {
   EXPECT_EXIT(LogMeasurement(3, NotANumber, 1.0), ::testing::ExitedWithCode(1),
               "argonmd: the measurement at time step 30 gives KE_per_atom_eps = NaN, not a finite number");
   EXPECT_EXIT(LogMeasurement(3, Huge, -Huge), ::testing::ExitedWithCode(1), "gives T_K = Infinity");
+  // The classic columns finite, the long-range correction not: sigma^9 overflows.
+  State.Sigma = 1e40;
+  EXPECT_EXIT(LogMeasurement(3, 1.0, -6.0), ::testing::ExitedWithCode(1), "gives P_tail_bar = ");
   EXPECT_TRUE(DataLines().empty());
 }
 
