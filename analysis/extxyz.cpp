@@ -3,10 +3,12 @@
 #include "analysis/extxyz.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "io/file_names.h"
 #include "io/files.h"
@@ -36,11 +38,18 @@ constexpr std::array<Element, 6> NobleGases = {{{"He", 4.0026},
 // reach, and it is the nearest.
 constexpr double MassTolerance = 1.0;
 
+// " %15.8f" each: std::to_chars gives printf's correctly rounded digits at a
+// fraction of its cost, and a frame has three per atom.
 void AppendNumbers(std::string& text, const std::array<double, 3>& values) {
+  constexpr int Width = 15;
   for (const double value : values) {
-    std::array<char, 64> field{};
-    std::snprintf(field.data(), field.size(), " %15.8f", value);
-    text += field.data();
+    std::array<char, 352> digits{};  // the longest fixed form of a double with 8 decimals
+    const auto [end, error] =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, 8);
+    const std::string_view field(digits.data(), error == std::errc{} ? end - digits.data() : 0);
+    text += ' ';
+    if (field.size() < Width) text.append(Width - field.size(), ' ');
+    text += field;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -94,6 +95,28 @@ TEST_F(ExtxyzFrame, AMassOfNoNobleGasIsX) {
   ASSERT_EQ(lines.size(), 12u) << "two whole frames";
   EXPECT_EQ(lines[2].substr(0, 2), "X ");
   EXPECT_NE(lines[7].find("Step=10 "), std::string::npos) << lines[7];
+}
+
+// Each coordinate is " %15.8f": right-aligned in 15 characters with 8
+// decimals, wider where the number needs it, never cut or starred.
+TEST_F(ExtxyzFrame, WritesEveryCoordinateAsPrintfFifteenPointEight) {
+  PlaceCrystal(FaceCentredBasis, 1);
+  State.SupercellEdge = 1.0;
+  State.Position[0] = {-0.5, 0.125, 1e20};
+  State.Position[1] = {123456.78901234567, -9.999999995, 0.0};
+  State.Position[2] = {-1e-9, 5e-9, -1234567.5};
+  WriteExtxyzFrame(1);
+  const std::vector<std::string> lines = SplitLines(ReadWholeFile("MD.extxyz"));
+  ASSERT_EQ(lines.size(), 6u);
+  for (int i = 0; i < 3; ++i) {
+    std::string expected(NobleGasOfMass(State.ParticleMass));
+    for (const double x : State.Position[i]) {
+      char field[400];
+      std::snprintf(field, sizeof field, " %15.8f", x);
+      expected += field;
+    }
+    EXPECT_EQ(lines[2 + i], expected);
+  }
 }
 
 }  // namespace
