@@ -41,6 +41,10 @@ struct ScalarLane {
     for (int c = 0; c < 3; ++c) out[c] = table[rows.m][c];
   }
 
+  static void StoreRows(const ScalarLane (&v)[3], double* p) {
+    p[0] = v[0].v, p[1] = v[1].v, p[2] = v[2].v, p[3] = 0.0;
+  }
+
   // The compress of one lane: it is always stored, and counted only where kept.
   struct Packer {
     int count;

@@ -34,6 +34,14 @@
 
 namespace {
 
+// V(r_max) = 4 [(sigma / r_max)^12 - (sigma / r_max)^6].
+double PotentialAtCutOff() {
+  const SigmaPowers s = PowersOfSigma(State.Sigma);
+  const double r2 = State.r_max * State.r_max;
+  const double r6 = r2 * r2 * r2;
+  return 4.0 * (s.s12 / (r6 * r6) - s.s6 / r6);
+}
+
 // The state a pair evaluation reads, with the positions as padded rows. A
 // pair with x . x at or above the first double not below r_max^2 has
 // r >= r_max; one below (2 r_max)^2 (1 - 1e-12) has r / r_max below 2 after
@@ -55,24 +63,25 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   frame.force_table = force_table;
   frame.potential_table = potential_table;
   frame.with_virial = with_virial;
+  frame.potential_shift = potential_table != nullptr ? PotentialAtCutOff() : 0.0;
   for (int atom = 0; atom < n + PairLanePadding; ++atom)
     for (int c = 0; c < 4; ++c) frame.s[atom][c] = atom < n && c < 3 ? State.Position[atom][c] : 0.0;
 }
 
-// Room in the scratch arrays for every listed pair and the widest vector.
-void SizeKeptPairs(KeptPairs& kept) {
-  const std::size_t room = State.Pairs.list.partners.size() + PairLanePadding;
-  kept.first.resize(State.NumAtoms + 1);
-  if (kept.q.size() >= room) return;
-  kept.j.resize(room);
-  kept.q.resize(room);
-  kept.row.resize(room);
-  kept.delta.resize(room);
-  kept.u.resize(room);
-  for (auto* columns : {&kept.d, &kept.x})
+// Room in the scratch arrays for one atom's pairs and the widest vector.
+void SizeScratch(KeptPairs& scratch) {
+  constexpr std::size_t room = PairBlockRoom;
+  scratch.first.resize(PairBlockAtoms + 1);
+  if (scratch.q.size() >= room) return;
+  scratch.j.resize(room);
+  scratch.q.resize(room);
+  scratch.row.resize(room);
+  scratch.delta.resize(room);
+  scratch.u.resize(room);
+  for (auto* columns : {&scratch.d, &scratch.x})
     for (auto& column : *columns) column.resize(room);
-  kept.gd.resize(3 * KeptPairStride);
-  kept.virial.resize(9 * KeptPairStride);
+  scratch.gd.resize(4 * room);
+  scratch.virial.resize(9 * KeptPairStride);
 }
 
 // The first pair in pair order without a table row, by the scalar rule.
@@ -86,15 +95,12 @@ void SizeKeptPairs(KeptPairs& kept) {
   FailWithMessage("internal error: the pair kernels and the table rule disagree", ExitRefused);
 }
 
-// The kept pairs of the current configuration with the terms the frame asks for.
-const KeptPairs& EvaluatePairs(PairFrame& frame) {
+// The sums over the pairs of the current configuration that the frame asks for.
+void SumPairs(PairFrame& frame, PairSums& sums) {
   UpdatePairList(frame);
-  KeptPairs& kept = State.Pairs.kept;
-  SizeKeptPairs(kept);
-  const PairKernels& kernels = ActivePairKernels();
-  kernels.keep(frame, State.Pairs.list, kept);
-  if (!kernels.terms(frame, kept)) StopAtFirstPairOutsideTable();
-  return kept;
+  KeptPairs& scratch = State.Pairs.kept;
+  SizeScratch(scratch);
+  if (!ActivePairKernels().sums(frame, State.Pairs.list, scratch, sums)) StopAtFirstPairOutsideTable();
 }
 
 // Atom i's coupling term w = MetricCoupling sdot_i, taken off its acceleration.
@@ -104,71 +110,22 @@ void SubtractCoupling(int i, double (&a)[3]) {
   for (int c = 0; c < 3; ++c) a[c] -= coupling[c][0] * v[0] + coupling[c][1] * v[1] + coupling[c][2] * v[2];
 }
 
-// Atom i's kinetic tensor c c^T with c = h sdot_i.
-void AddKineticTensor(int i, double (&tensor)[9]) {
-  const Vec3& v = State.Velocity[i];
+// Every atom's kinetic tensor c c^T with c = h sdot_i (element (a, b) at 3a + b).
+void FormKineticTensors(double (*tensors)[9]) {
   const Matrix3& h = State.BoxMatrix;
-  double c[3];
-  for (int a = 0; a < 3; ++a) c[a] = h[a][0] * v[0] + h[a][1] * v[1] + h[a][2] * v[2];
-  for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b) tensor[3 * a + b] += c[a] * c[b];
-}
-
-// What every pair (i, j) takes off atom j, in pair order. Only atoms i < j
-// take off j, so afterwards partner_sums holds for every atom what its
-// earlier partners took off it: the start of its own running sum. Done as a
-// pass of its own, it leaves the atoms' sums independent of each other.
-void SubtractFromPartners(const KeptPairs& kept, double (&partner_sums)[3][PairArrayLength]) {
-  const int count = kept.first[State.NumAtoms];
-  const int* const partner = kept.j.data();
-  const double* const gd = kept.gd.data();
-  for (int k = 0; k < count; ++k) {
-    const int j = partner[k];
-    partner_sums[0][j] -= gd[k];
-    partner_sums[1][j] -= gd[KeptPairStride + k];
-    partner_sums[2][j] -= gd[2 * KeptPairStride + k];
+  for (int i = 0; i < State.NumAtoms; ++i) {
+    const Vec3& v = State.Velocity[i];
+    double c[3];
+    for (int a = 0; a < 3; ++a) c[a] = h[a][0] * v[0] + h[a][1] * v[1] + h[a][2] * v[2];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) tensors[i][3 * a + b] = c[a] * c[b];
   }
 }
 
-// The accelerations from the kept pairs: atom i's own running sum over its
-// partners in increasing order, started from what its earlier partners
-// took off it. The running sums are named locals so that they stay in registers.
-void SumAccelerations(const KeptPairs& kept, const double (&partner_sums)[3][PairArrayLength]) {
-  const int n = State.NumAtoms;
-  const double* const gd = kept.gd.data();
-  for (int i = 0; i < n; ++i) {
-    double a0 = partner_sums[0][i], a1 = partner_sums[1][i], a2 = partner_sums[2][i];
-    for (int k = kept.first[i]; k < kept.first[i + 1]; ++k)
-      a0 += gd[k], a1 += gd[KeptPairStride + k], a2 += gd[2 * KeptPairStride + k];
-    double a[3] = {a0, a1, a2};
-    SubtractCoupling(i, a);
-    State.Acceleration[i] = {a[0], a[1], a[2]};
-  }
-}
-
-// The same with the nine sums of the pressure tensor (element (a, b) at
-// 3a + b) over all pairs in pair order, each atom's kinetic tensor after its pairs.
-void SumAccelerationsAndTensor(const KeptPairs& kept, const double (&partner_sums)[3][PairArrayLength],
-                               double (&tensor)[9]) {
-  const int n = State.NumAtoms;
-  const double* const gd = kept.gd.data();
-  const double* const v = kept.virial.data();
-  for (int i = 0; i < n; ++i) {
-    double a0 = partner_sums[0][i], a1 = partner_sums[1][i], a2 = partner_sums[2][i];
-    double p0 = tensor[0], p1 = tensor[1], p2 = tensor[2];
-    double p3 = tensor[3], p4 = tensor[4], p5 = tensor[5];
-    double p6 = tensor[6], p7 = tensor[7], p8 = tensor[8];
-    for (int k = kept.first[i]; k < kept.first[i + 1]; ++k) {
-      constexpr int s = KeptPairStride;
-      a0 += gd[k], a1 += gd[s + k], a2 += gd[2 * s + k];
-      p0 += v[k], p1 += v[s + k], p2 += v[2 * s + k];
-      p3 += v[3 * s + k], p4 += v[4 * s + k], p5 += v[5 * s + k];
-      p6 += v[6 * s + k], p7 += v[7 * s + k], p8 += v[8 * s + k];
-    }
-    double sums[9] = {p0, p1, p2, p3, p4, p5, p6, p7, p8};
-    AddKineticTensor(i, sums);
-    for (int e = 0; e < 9; ++e) tensor[e] = sums[e];
-    double a[3] = {a0, a1, a2};
+// The accelerations: each atom's sum of pair terms less its coupling term.
+void StoreAccelerations(const PairSums& sums) {
+  for (int i = 0; i < State.NumAtoms; ++i) {
+    double a[3] = {sums.partner[i][0], sums.partner[i][1], sums.partner[i][2]};
     SubtractCoupling(i, a);
     State.Acceleration[i] = {a[0], a[1], a[2]};
   }
@@ -192,21 +149,9 @@ void FinishBox(const double (&tensor)[9], double volume) {
     }
 }
 
-// The tabulated potential of the kept pairs summed in pair order, per atom,
-// with the tail correction.
-double PotentialEnergyPerAtom(const KeptPairs& kept) {
-  const int n = State.NumAtoms;
-  double u = 0.0;
-  for (int k = 0; k < kept.first[n]; ++k) u += kept.u[k];
-  return u * (1.0 / n) + State.TailCorrection;
-}
-
-// V(r_max) = 4 [(sigma / r_max)^12 - (sigma / r_max)^6].
-double PotentialAtCutOff() {
-  const SigmaPowers s = PowersOfSigma(State.Sigma);
-  const double r2 = State.r_max * State.r_max;
-  const double r6 = r2 * r2 * r2;
-  return 4.0 * (s.s12 / (r6 * r6) - s.s6 / r6);
+// The tabulated potential summed in pair order, per atom, with the tail correction.
+double PotentialEnergyPerAtom(const PairSums& sums) {
+  return sums.potential * (1.0 / State.NumAtoms) + State.TailCorrection;
 }
 
 // The pair potential shifted to zero at the cut-off, V(r) - V(r_c) for the
@@ -214,14 +159,7 @@ double PotentialAtCutOff() {
 // per atom, no tail: with it the energy no longer jumps when a pair crosses
 // the cut-off, so kinetic plus shifted potential energy is what a
 // constant-volume run conserves.
-double ShiftedPotentialPerAtom(const KeptPairs& kept) {
-  const double shift = PotentialAtCutOff();
-  const int n = State.NumAtoms;
-  double sum = 0.0;
-  for (int k = 0; k < kept.first[n]; ++k)
-    if (kept.row[k] != 0) sum += kept.u[k] - shift;
-  return sum / n;
-}
+double ShiftedPotentialPerAtom(const PairSums& sums) { return sums.shifted_potential / State.NumAtoms; }
 
 // 1 - trunc(r / r_max) as a whole number where it is one.
 std::string FreeWholeNumber(double value) {
@@ -277,30 +215,36 @@ void ComputeForces(ForceOutputs outputs) {
   for (int atom = 0; atom < n; ++atom) State.AccelerationOld[atom] = State.Acceleration[atom];
   PairFrame frame;
   LoadFrame(frame, &State.ForceTable, measured ? &State.PotentialTable : nullptr, with_pressure);
-  const KeptPairs& kept = EvaluatePairs(frame);
+  double kinetic[MaxAtoms][9];
+  if (with_pressure) FormKineticTensors(kinetic);
+  frame.kinetic = kinetic;
+  PairSums sums;
+  std::fill(&sums.partner[0][0], &sums.partner[n][0], 0.0);
+  std::fill(std::begin(sums.tensor), std::end(sums.tensor), 0.0);
+  sums.potential = 0.0;
+  sums.shifted_potential = 0.0;
+  SumPairs(frame, sums);
   if (measured) {
-    State.PotentialEnergyOfForces = PotentialEnergyPerAtom(kept);
-    State.ShiftedPotentialOfForces = ShiftedPotentialPerAtom(kept);
+    State.PotentialEnergyOfForces = PotentialEnergyPerAtom(sums);
+    State.ShiftedPotentialOfForces = ShiftedPotentialPerAtom(sums);
   }
-  alignas(64) double partner_sums[3][PairArrayLength] = {};
-  SubtractFromPartners(kept, partner_sums);
-  if (!with_pressure) {
-    SumAccelerations(kept, partner_sums);
-    return;
-  }
-  const double volume = BoxVolume(State.BoxMatrix);
+  StoreAccelerations(sums);
+  if (!with_pressure) return;
   State.BoxAccelerationOld = State.BoxAcceleration;
   State.BoxAcceleration = {};
-  double tensor[9] = {};
-  SumAccelerationsAndTensor(kept, partner_sums, tensor);
-  FinishBox(tensor, volume);
+  FinishBox(sums.tensor, BoxVolume(State.BoxMatrix));
 }
 
 void ComputePotentialEnergy(double& potential_energy, double& pressure_volume) {
   const int n = State.NumAtoms;
   PairFrame frame;
   LoadFrame(frame, nullptr, &State.PotentialTable, false);
-  potential_energy = PotentialEnergyPerAtom(EvaluatePairs(frame));
+  frame.kinetic = nullptr;
+  PairSums sums;
+  sums.potential = 0.0;
+  sums.shifted_potential = 0.0;
+  SumPairs(frame, sums);
+  potential_energy = PotentialEnergyPerAtom(sums);
   const double volume = BoxVolume(State.BoxMatrix);
   pressure_volume = volume * State.TargetPressure * (1.0 / n);
 }

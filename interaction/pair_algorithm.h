@@ -11,16 +11,19 @@
 //   L::LoadTableRows(t, m, out)     the three coefficients of the rows m
 //   L::Packer(mask)                 stores the set lanes contiguously (a compress):
 //                                   .Store(v, p), .StoreIndices(src, p), .count
+//   L::StoreRows(v, p)              rows (v[0], v[1], v[2], 0) of the Width lanes at p
 //
 // Templates only: a vector kernel includes this after its target pragma.
 #pragma once
+
+#include <algorithm>
 
 #include "geometry/lanes.h"
 #include "interaction/pair_kernels.h"
 
 // d and x . x of a pair in the unit box, where x is d (see PairFrame).
 template <typename L>
-SeparationLanes<L> UnitBoxSeparationOf(const L (&si)[3], const L (&sj)[3]) {
+[[gnu::always_inline]] inline SeparationLanes<L> UnitBoxSeparationOf(const L (&si)[3], const L (&sj)[3]) {
   SeparationLanes<L> p;
 #pragma GCC unroll 3
   for (int c = 0; c < 3; ++c) p.d[c] = MinimumImageOf(si[c] - sj[c]);
@@ -38,54 +41,65 @@ struct KeptColumns {
   double* q;
   int* row;
   double* delta;
-  double* gd[3];
+  double* gd;  // rows of four: g d_0, g d_1, g d_2, 0
   double* virial[9];
   double* u;
 };
 
 template <typename L>
 KeptColumns ColumnsOf(KeptPairs& kept) {
-  KeptColumns columns{kept.j.data(), {}, {}, kept.q.data(), kept.row.data(), kept.delta.data(), {}, {}, kept.u.data()};
+  KeptColumns columns{kept.j.data(), {},           {},         kept.q.data(), kept.row.data(),
+                      kept.delta.data(), kept.gd.data(), {}, kept.u.data()};
   for (int c = 0; c < 3; ++c) {
     columns.d[c] = kept.d[c].data();
     columns.x[c] = kept.x[c].data();
-    columns.gd[c] = kept.gd.empty() ? nullptr : kept.gd.data() + c * KeptPairStride;
   }
   for (int e = 0; e < 9; ++e) columns.virial[e] = kept.virial.empty() ? nullptr : kept.virial.data() + e * KeptPairStride;
   return columns;
+}
+
+// Geometry of atom i's listed partners[0 ... n); appends those that are
+// not exact zeros (see PairFrame) at out + count and returns the new count.
+template <typename L, bool UnitBox>
+[[gnu::always_inline]] inline int KeepPartnersOf(const PairFrame& frame, int i, const int* partners, int n,
+                                                 const KeptColumns& out, int count) {
+  const L zero_from(frame.zero_from);
+  const L check_from(frame.check_from);
+  const L si[3] = {L(frame.s[i][0]), L(frame.s[i][1]), L(frame.s[i][2])};
+  // Lanes past n are kept out by the mask of the last vector alone; they
+  // read real atoms (the list is padded), so every load is of a position.
+  const auto keep = [&](int k, typename L::Mask lanes) __attribute__((always_inline)) {
+    L sj[3];
+    L::LoadPositions(frame.s, partners + k, sj);
+    const SeparationLanes<L> p = UnitBox ? UnitBoxSeparationOf(si, sj) : SeparationOf(si, sj, frame.h);
+    const typename L::Mask zero = (p.q >= zero_from) & (p.q < check_from);
+    const typename L::Packer pack(~zero & lanes);
+    pack.StoreIndices(partners + k, out.j + count);
+#pragma GCC unroll 3
+    for (int c = 0; c < 3; ++c) {
+      pack.Store(p.d[c], out.d[c] + count);
+      if (!UnitBox) pack.Store(p.x[c], out.x[c] + count);
+    }
+    pack.Store(p.q, out.q + count);
+    count += pack.count;
+  };
+  int k = 0;
+  for (; k + L::Width <= n; k += L::Width) keep(k, L::FirstLanes(L::Width));
+  if (k < n) keep(k, L::FirstLanes(n - k));
+  return count;
 }
 
 // Geometry of every listed pair, in pair order; keeps those that are not
 // exact zeros (see PairFrame).
 template <typename L, bool UnitBox>
 void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
-  const L zero_from(frame.zero_from);
-  const L check_from(frame.check_from);
   const KeptColumns out = ColumnsOf<L>(kept);
   int* const first = kept.first.data();
   const int* const start = list.start.data();
-  const int* const listed = list.partners.data();
   int count = 0;
   for (int i = 0; i < frame.num_atoms; ++i) {
     first[i] = count;
-    const L si[3] = {L(frame.s[i][0]), L(frame.s[i][1]), L(frame.s[i][2])};
-    const int end = start[i + 1];
-    for (int k = start[i]; k < end; k += L::Width) {
-      const int* partners = listed + k;
-      L sj[3];
-      L::LoadPositions(frame.s, partners, sj);
-      const SeparationLanes<L> p = UnitBox ? UnitBoxSeparationOf(si, sj) : SeparationOf(si, sj, frame.h);
-      const typename L::Mask zero = (p.q >= zero_from) & (p.q < check_from);
-      const typename L::Packer pack(~zero & L::FirstLanes(end - k));
-      pack.StoreIndices(partners, out.j + count);
-#pragma GCC unroll 3
-      for (int c = 0; c < 3; ++c) {
-        pack.Store(p.d[c], out.d[c] + count);
-        if (!UnitBox) pack.Store(p.x[c], out.x[c] + count);
-      }
-      pack.Store(p.q, out.q + count);
-      count += pack.count;
-    }
+    count = KeepPartnersOf<L, UnitBox>(frame, i, list.partners.data() + start[i], start[i + 1] - start[i], out, count);
   }
   first[frame.num_atoms] = count;
 }
@@ -139,8 +153,8 @@ template <typename L>
 // The force terms of kept pairs k ... k + Width - 1 with force factor g.
 template <typename L>
 [[gnu::always_inline]] inline void StoreForceTerms(const PairFrame& frame, const KeptColumns& kept, int k, L g) {
-#pragma GCC unroll 3
-  for (int c = 0; c < 3; ++c) (g * L::Load(kept.d[c] + k)).Store(kept.gd[c] + k);
+  const L gd[3] = {g * L::Load(kept.d[0] + k), g * L::Load(kept.d[1] + k), g * L::Load(kept.d[2] + k)};
+  L::StoreRows(gd, kept.gd + 4 * k);
   if (!frame.with_virial) return;
   double* const* cartesian = frame.unit_box ? kept.d : kept.x;
   const L x[3] = {L::Load(cartesian[0] + k), L::Load(cartesian[1] + k), L::Load(cartesian[2] + k)};
@@ -152,14 +166,16 @@ template <typename L>
   }
 }
 
-// Distance, table row and terms of every kept pair; false when some pair
-// has no row. Two passes, rows first: short chains of work that the
-// processor overlaps, where one chain from x . x through the square root,
-// the divisions and the table to the terms would wait on each step.
+// Distance, table row and terms of the kept pairs 0 ... count - 1; false
+// when some pair has no row. The lanes past count repeat the last pair's
+// x . x: they have a row where it has one and need no mask. Two passes,
+// rows first: short chains of work that the processor overlaps, where one
+// chain from x . x through the square root, the divisions and the table to
+// the terms would wait on each step.
 template <typename L>
-bool EvaluateKeptPairs(const PairFrame& frame, KeptPairs& pairs) {
-  const int count = pairs.first[frame.num_atoms];
-  const KeptColumns kept = ColumnsOf<L>(pairs);
+[[gnu::always_inline]] inline bool EvaluateKeptRange(const PairFrame& frame, const KeptColumns& kept, int count) {
+  if (count == 0) return true;
+  L(kept.q[count - 1]).Store(kept.q + count);
   const L r_min(frame.r_min);
   const L r_max(frame.r_max);
   const L inverse_r_max(frame.exact_inverse_r_max);
@@ -170,7 +186,7 @@ bool EvaluateKeptPairs(const PairFrame& frame, KeptPairs& pairs) {
     const L r = Sqrt(L::Load(kept.q + k));
     const L ratio = multiply ? r * inverse_r_max : r / r_max;
     const TableRowLanes<L> row = TableRowOfRatio(ratio, r - r_min, Delta_r);
-    outside = outside | (~row.valid & L::FirstLanes(count - k));
+    outside = outside | ~row.valid;
     row.row.RowNumbers().Store(kept.row + k);
     row.delta.Store(kept.delta + k);
   }
@@ -182,4 +198,78 @@ bool EvaluateKeptPairs(const PairFrame& frame, KeptPairs& pairs) {
     if (frame.potential_table != nullptr) TabulatedValue(*frame.potential_table, m, delta).Store(kept.u + k);
   }
   return true;
+}
+
+// Atom i's share of the sums, its kept pairs in order: its own running sum
+// of g d, started from what its earlier partners took off it, what it takes
+// off each partner, the pressure tensor's nine running sums with its
+// kinetic tensor after its pairs, and the potential's. Scalar additions in
+// the order of the literal loop, whatever the lane type.
+[[gnu::always_inline]] inline void AddAtomSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
+                                               int end, PairSums& sums) {
+  if (frame.force_table != nullptr) {
+    double(*const partner)[4] = sums.partner;
+    const double(*const gd)[4] = reinterpret_cast<const double(*)[4]>(kept.gd);
+    alignas(32) double a[4] = {partner[i][0], partner[i][1], partner[i][2], partner[i][3]};
+    for (int k = begin; k < end; ++k) {
+      double* const p = partner[kept.j[k]];
+#pragma GCC unroll 4
+      for (int c = 0; c < 4; ++c) a[c] += gd[k][c];
+      double taken[4];  // read whole, then written: one vector each way
+#pragma GCC unroll 4
+      for (int c = 0; c < 4; ++c) taken[c] = p[c] - gd[k][c];
+#pragma GCC unroll 4
+      for (int c = 0; c < 4; ++c) p[c] = taken[c];
+    }
+    for (int c = 0; c < 4; ++c) partner[i][c] = a[c];
+  }
+  if (frame.with_virial) {
+    double t[9];
+    for (int e = 0; e < 9; ++e) t[e] = sums.tensor[e];
+    for (int k = begin; k < end; ++k)
+#pragma GCC unroll 9
+      for (int e = 0; e < 9; ++e) t[e] += kept.virial[e][k];
+    for (int e = 0; e < 9; ++e) sums.tensor[e] = t[e] + frame.kinetic[i][e];
+  }
+  if (frame.potential_table != nullptr) {
+    double u = sums.potential;
+    double shifted = sums.shifted_potential;
+    for (int k = begin; k < end; ++k) {
+      u += kept.u[k];
+      if (kept.row[k] != 0) shifted += kept.u[k] - frame.potential_shift;
+    }
+    sums.potential = u;
+    sums.shifted_potential = shifted;
+  }
+}
+
+// The whole evaluation, a block of atoms at a time so that their pairs stay
+// in the nearest cache: geometry, terms and sums; false when some pair has
+// no row. A block rather than one atom: the terms read the kept geometry
+// only after its stores have left the store buffer.
+template <typename L, bool UnitBox>
+bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
+  const KeptColumns kept = ColumnsOf<L>(scratch);
+  int* const first = scratch.first.data();
+  const int* const start = list.start.data();
+  for (int block = 0; block < frame.num_atoms; block += PairBlockAtoms) {
+    const int atoms = std::min(PairBlockAtoms, frame.num_atoms - block);
+    int count = 0;
+    for (int a = 0; a < atoms; ++a) {
+      const int i = block + a;
+      first[a] = count;
+      count = KeepPartnersOf<L, UnitBox>(frame, i, list.partners.data() + start[i], start[i + 1] - start[i], kept,
+                                         count);
+    }
+    first[atoms] = count;
+    if (!EvaluateKeptRange<L>(frame, kept, count)) return false;
+    for (int a = 0; a < atoms; ++a) AddAtomSums(frame, block + a, kept, first[a], first[a + 1], sums);
+  }
+  return true;
+}
+
+template <typename L>
+bool SumPairTerms(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
+  return frame.unit_box ? SumPairTermsIn<L, true>(frame, list, scratch, sums)
+                        : SumPairTermsIn<L, false>(frame, list, scratch, sums);
 }

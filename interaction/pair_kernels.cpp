@@ -15,10 +15,12 @@ void PortableKeep(const PairFrame& frame, const PairList& list, KeptPairs& kept)
   KeepListedPairs<ScalarLane>(frame, list, kept);
 }
 
-bool PortableTerms(const PairFrame& frame, KeptPairs& kept) { return EvaluateKeptPairs<ScalarLane>(frame, kept); }
+bool PortableSums(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
+  return SumPairTerms<ScalarLane>(frame, list, scratch, sums);
+}
 
 bool ProcessorRuns(const PairKernels& kernels) {
-  if (kernels.list == nullptr || kernels.keep == nullptr || kernels.terms == nullptr) return false;
+  if (kernels.list == nullptr || kernels.keep == nullptr || kernels.sums == nullptr) return false;
 #if defined(__x86_64__)
   if (&kernels == &Avx2PairKernels) return __builtin_cpu_supports("avx2");
 #endif
@@ -32,7 +34,7 @@ const PairKernels& WidestKernels() {
 
 }  // namespace
 
-const PairKernels PortablePairKernels{"portable", PortableList, PortableKeep, PortableTerms};
+const PairKernels PortablePairKernels{"portable", PortableList, PortableKeep, PortableSums};
 
 // Chosen afresh on every call rather than kept in a static: the processor test
 // reads flags the C runtime set at start-up, once per force evaluation.

@@ -15,6 +15,9 @@
 // Room for the widest vector that may run past the last atom or pair.
 inline constexpr int PairLanePadding = 8;
 inline constexpr int PairArrayLength = MaxAtoms + PairLanePadding;
+// Atoms whose pairs the sums kernel takes together, and the scratch room they need.
+inline constexpr int PairBlockAtoms = 1;
+inline constexpr int PairBlockRoom = PairBlockAtoms * MaxAtoms + PairLanePadding;
 
 // What every pair of one evaluation shares.
 struct PairFrame {
@@ -40,6 +43,8 @@ struct PairFrame {
   const InteractionTable* force_table;      // null: no force terms
   const InteractionTable* potential_table;  // null: no potential
   bool with_virial;                         // the pair virial (g x_a) x_b too
+  double potential_shift;                   // V(r_max), for the shifted potential
+  const double (*kinetic)[9];               // with_virial: each atom's kinetic tensor c c^T
   alignas(32) double s[PairArrayLength][4];  // scaled positions as rows, fourth entry 0
 };
 
@@ -48,11 +53,25 @@ struct PairFrame {
 // unit_box).
 using KeepPairsKernel = void (*)(const PairFrame& frame, const PairList& list, KeptPairs& kept);
 
-// Table rows and terms of the kept pairs: gd and, with_virial, virial from
-// the force table; u from the potential table. Returns false when some pair
-// has no table row (its terms are then meaningless); no row outside
-// 0 ... 500 is ever read.
-using PairTermsKernel = bool (*)(const PairFrame& frame, KeptPairs& kept);
+// The sums over pairs, in pair order (see interaction/forces.cpp), formed
+// atom by atom as the terms are made. partner starts at zero; afterwards
+// partner[i][c] is atom i's sum of its pair terms g d_c (c < 3; rows of
+// four, one vector each, the fourth entry stays zero). tensor (with_virial),
+// potential and shifted_potential (a potential table) start where the
+// caller sets them.
+struct PairSums {
+  alignas(64) double partner[PairArrayLength][4];
+  double tensor[9];
+  double potential;
+  double shifted_potential;
+};
+
+// Geometry, table rows, terms and sums of the listed pairs, with scratch
+// room (PairBlockRoom) for a block of atoms' pairs: gd and, with_virial,
+// virial from the force table; u from the potential table. Returns false
+// when some pair has no table row (the sums are then meaningless); no row
+// outside 0 ... 500 is ever read.
+using PairSumsKernel = bool (*)(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums);
 
 // Builds the partners of a pair list (see ListPairsWithin).
 using ListPairsKernel = void (*)(const PairFrame& frame, double reach_squared, PairList& list);
@@ -61,7 +80,7 @@ struct PairKernels {
   std::string_view name;
   ListPairsKernel list;
   KeepPairsKernel keep;
-  PairTermsKernel terms;
+  PairSumsKernel sums;
 };
 
 // The portable path (one pair at a time, any processor), and the vector

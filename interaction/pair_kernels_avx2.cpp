@@ -110,6 +110,19 @@ struct Avx2Lane {
     out[2] = _mm256_insertf128_pd(_mm256_castpd128_pd256(third01), third23, 1);
   }
 
+  // Four rows (v0, v1, v2, 0): the transpose of LoadPositions.
+  static void StoreRows(const Avx2Lane (&v)[3], double* p) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d low01 = _mm256_unpacklo_pd(v[0].v, v[1].v);   // lanes 0 and 2
+    const __m256d high01 = _mm256_unpackhi_pd(v[0].v, v[1].v);  // lanes 1 and 3
+    const __m256d low2 = _mm256_unpacklo_pd(v[2].v, zero);
+    const __m256d high2 = _mm256_unpackhi_pd(v[2].v, zero);
+    _mm256_storeu_pd(p, _mm256_permute2f128_pd(low01, low2, 0x20));
+    _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(high01, high2, 0x20));
+    _mm256_storeu_pd(p + 8, _mm256_permute2f128_pd(low01, low2, 0x31));
+    _mm256_storeu_pd(p + 12, _mm256_permute2f128_pd(high01, high2, 0x31));
+  }
+
   // AVX2 has no compress: a permutation from a table of the 16 lane masks.
   struct Packer {
     int count;
@@ -156,11 +169,13 @@ void Avx2Keep(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   KeepListedPairs<Avx2Lane>(frame, list, kept);
 }
 
-bool Avx2Terms(const PairFrame& frame, KeptPairs& kept) { return EvaluateKeptPairs<Avx2Lane>(frame, kept); }
+bool Avx2Sums(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
+  return SumPairTerms<Avx2Lane>(frame, list, scratch, sums);
+}
 
 }  // namespace
 
-const PairKernels Avx2PairKernels{"avx2", Avx2List, Avx2Keep, Avx2Terms};
+const PairKernels Avx2PairKernels{"avx2", Avx2List, Avx2Keep, Avx2Sums};
 
 #pragma GCC pop_options
 

@@ -70,6 +70,14 @@ struct Sse2Lane {
     out[2] = _mm_unpacklo_pd(_mm_load_sd(t0 + 2), _mm_load_sd(t1 + 2));
   }
 
+  static void StoreRows(const Sse2Lane (&v)[3], double* p) {
+    const __m128d zero = _mm_setzero_pd();
+    _mm_storeu_pd(p, _mm_unpacklo_pd(v[0].v, v[1].v));
+    _mm_storeu_pd(p + 2, _mm_unpacklo_pd(v[2].v, zero));
+    _mm_storeu_pd(p + 4, _mm_unpackhi_pd(v[0].v, v[1].v));
+    _mm_storeu_pd(p + 6, _mm_unpackhi_pd(v[2].v, zero));
+  }
+
   // The compress of two lanes: only "lane 1 alone" moves (to lane 0).
   struct Packer {
     int count;
@@ -127,11 +135,13 @@ void Sse2Keep(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   KeepListedPairs<Sse2Lane>(frame, list, kept);
 }
 
-bool Sse2Terms(const PairFrame& frame, KeptPairs& kept) { return EvaluateKeptPairs<Sse2Lane>(frame, kept); }
+bool Sse2Sums(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
+  return SumPairTerms<Sse2Lane>(frame, list, scratch, sums);
+}
 
 }  // namespace
 
-const PairKernels Sse2PairKernels{"sse2", Sse2List, Sse2Keep, Sse2Terms};
+const PairKernels Sse2PairKernels{"sse2", Sse2List, Sse2Keep, Sse2Sums};
 
 #else
 

@@ -38,10 +38,11 @@ struct KeptPairs {
   std::vector<double> q;                 // x . x
   std::vector<int> row;                  // table row
   std::vector<double> delta;             // offset from the row's centre
-  // g d_c (g the tabulated force factor) and (g x_a) x_b (at 3a + b), one
-  // column of KeptPairStride after the other: a pass over all of them then
-  // needs one address and fixed offsets.
-  std::vector<double> gd;      // 3 columns
+  // g d_c (g the tabulated force factor) as rows (g d_0, g d_1, g d_2, 0),
+  // one vector per pair for the sums over pairs.
+  std::vector<double> gd;
+  // (g x_a) x_b (at 3a + b), one column of KeptPairStride after the other:
+  // a pass over all of them then needs one address and fixed offsets.
   std::vector<double> virial;  // 9 columns
   std::vector<double> u;                      // tabulated potential
 };
