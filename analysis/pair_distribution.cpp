@@ -39,6 +39,7 @@ const KeptPairs& ListedPairGeometry() {
   frame.h = State.BoxMatrix;
   // In the unit box x . x is d . d bit for bit.
   frame.unit_box = State.BoxMatrix == IdentityMatrix;
+  frame.inside = false;  // the kernel for any positions
   frame.r_min = State.r_min;
   frame.r_max = State.r_max;
   frame.Delta_r = State.Delta_r;

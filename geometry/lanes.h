@@ -21,6 +21,13 @@ template <typename L>
   return Select(Abs(d) == L(1.0), L(0.0), d + Trunc(L(-2.0) * d));
 }
 
+// The same for a separation below one box edge (both points strictly
+// inside the box): the exception of exactly one edge cannot arise.
+template <typename L>
+[[gnu::always_inline]] inline L MinimumImageInsideOf(L d) {
+  return d + Trunc(L(-2.0) * d);
+}
+
 // A pair's scaled separation s_i - s_j after the minimum image, its
 // Cartesian image x = h d and x . x, each sum left to right.
 template <typename L>

@@ -64,8 +64,14 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   frame.potential_table = potential_table;
   frame.with_virial = with_virial;
   frame.potential_shift = potential_table != nullptr ? PotentialAtCutOff() : 0.0;
+  bool inside = frame.unit_box && frame.check_from > 0.75;
   for (int atom = 0; atom < n + PairLanePadding; ++atom)
-    for (int c = 0; c < 4; ++c) frame.s[atom][c] = atom < n && c < 3 ? State.Position[atom][c] : 0.0;
+    for (int c = 0; c < 4; ++c) {
+      const double s = atom < n && c < 3 ? State.Position[atom][c] : 0.0;
+      frame.s[atom][c] = s;
+      if (atom < n && c < 3) inside = inside && s > 0.0 && s < 1.0;
+    }
+  frame.inside = inside;
 }
 
 // Room in the scratch arrays for one atom's pairs and the widest vector.

@@ -21,12 +21,13 @@
 #include "geometry/lanes.h"
 #include "interaction/pair_kernels.h"
 
-// d and x . x of a pair in the unit box, where x is d (see PairFrame).
-template <typename L>
+// d and x . x of a pair in the unit box, where x is d (see PairFrame);
+// Inside: both atoms strictly inside the box.
+template <typename L, bool Inside>
 [[gnu::always_inline]] inline SeparationLanes<L> UnitBoxSeparationOf(const L (&si)[3], const L (&sj)[3]) {
   SeparationLanes<L> p;
 #pragma GCC unroll 3
-  for (int c = 0; c < 3; ++c) p.d[c] = MinimumImageOf(si[c] - sj[c]);
+  for (int c = 0; c < 3; ++c) p.d[c] = Inside ? MinimumImageInsideOf(si[c] - sj[c]) : MinimumImageOf(si[c] - sj[c]);
   p.q = p.d[0] * p.d[0] + p.d[1] * p.d[1] + p.d[2] * p.d[2];
   return p;
 }
@@ -58,9 +59,13 @@ KeptColumns ColumnsOf(KeptPairs& kept) {
   return columns;
 }
 
+// The geometry a kernel is built for: any box (x = h d), the unit box (x is
+// d), the unit box with every atom strictly inside (see PairFrame::inside).
+enum class PairShape { General, UnitBox, UnitBoxInside };
+
 // Geometry of atom i's listed partners[0 ... n); appends those that are
 // not exact zeros (see PairFrame) at out + count and returns the new count.
-template <typename L, bool UnitBox>
+template <typename L, PairShape Shape>
 [[gnu::always_inline]] inline int KeepPartnersOf(const PairFrame& frame, int i, const int* partners, int n,
                                                  const KeptColumns& out, int count) {
   const L zero_from(frame.zero_from);
@@ -71,14 +76,17 @@ template <typename L, bool UnitBox>
   const auto keep = [&](int k, typename L::Mask lanes) __attribute__((always_inline)) {
     L sj[3];
     L::LoadPositions(frame.s, partners + k, sj);
-    const SeparationLanes<L> p = UnitBox ? UnitBoxSeparationOf(si, sj) : SeparationOf(si, sj, frame.h);
-    const typename L::Mask zero = (p.q >= zero_from) & (p.q < check_from);
-    const typename L::Packer pack(~zero & lanes);
+    const SeparationLanes<L> p = Shape == PairShape::General ? SeparationOf(si, sj, frame.h)
+                                 : UnitBoxSeparationOf<L, Shape == PairShape::UnitBoxInside>(si, sj);
+    // Inside the unit box no pair reaches check_from (see PairFrame::inside).
+    const typename L::Mask kept = Shape == PairShape::UnitBoxInside ? p.q < zero_from
+                                                                    : ~((p.q >= zero_from) & (p.q < check_from));
+    const typename L::Packer pack(kept & lanes);
     pack.StoreIndices(partners + k, out.j + count);
 #pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
       pack.Store(p.d[c], out.d[c] + count);
-      if (!UnitBox) pack.Store(p.x[c], out.x[c] + count);
+      if (Shape == PairShape::General) pack.Store(p.x[c], out.x[c] + count);
     }
     pack.Store(p.q, out.q + count);
     count += pack.count;
@@ -91,7 +99,7 @@ template <typename L, bool UnitBox>
 
 // Geometry of every listed pair, in pair order; keeps those that are not
 // exact zeros (see PairFrame).
-template <typename L, bool UnitBox>
+template <typename L, PairShape Shape>
 void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   const KeptColumns out = ColumnsOf<L>(kept);
   int* const first = kept.first.data();
@@ -99,7 +107,7 @@ void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& 
   int count = 0;
   for (int i = 0; i < frame.num_atoms; ++i) {
     first[i] = count;
-    count = KeepPartnersOf<L, UnitBox>(frame, i, list.partners.data() + start[i], start[i + 1] - start[i], out, count);
+    count = KeepPartnersOf<L, Shape>(frame, i, list.partners.data() + start[i], start[i + 1] - start[i], out, count);
   }
   first[frame.num_atoms] = count;
 }
@@ -107,9 +115,9 @@ void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& 
 template <typename L>
 void KeepListedPairs(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   if (frame.unit_box)
-    KeepListedPairsIn<L, true>(frame, list, kept);
+    KeepListedPairsIn<L, PairShape::UnitBox>(frame, list, kept);
   else
-    KeepListedPairsIn<L, false>(frame, list, kept);
+    KeepListedPairsIn<L, PairShape::General>(frame, list, kept);
 }
 
 // The partners j > i of every atom whose scaled distance rho (the length of
@@ -247,7 +255,7 @@ template <typename L>
 // in the nearest cache: geometry, terms and sums; false when some pair has
 // no row. A block rather than one atom: the terms read the kept geometry
 // only after its stores have left the store buffer.
-template <typename L, bool UnitBox>
+template <typename L, PairShape Shape>
 bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
   const KeptColumns kept = ColumnsOf<L>(scratch);
   int* const first = scratch.first.data();
@@ -258,7 +266,7 @@ bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scr
     for (int a = 0; a < atoms; ++a) {
       const int i = block + a;
       first[a] = count;
-      count = KeepPartnersOf<L, UnitBox>(frame, i, list.partners.data() + start[i], start[i + 1] - start[i], kept,
+      count = KeepPartnersOf<L, Shape>(frame, i, list.partners.data() + start[i], start[i + 1] - start[i], kept,
                                          count);
     }
     first[atoms] = count;
@@ -270,6 +278,7 @@ bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scr
 
 template <typename L>
 bool SumPairTerms(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
-  return frame.unit_box ? SumPairTermsIn<L, true>(frame, list, scratch, sums)
-                        : SumPairTermsIn<L, false>(frame, list, scratch, sums);
+  if (!frame.unit_box) return SumPairTermsIn<L, PairShape::General>(frame, list, scratch, sums);
+  return frame.inside ? SumPairTermsIn<L, PairShape::UnitBoxInside>(frame, list, scratch, sums)
+                      : SumPairTermsIn<L, PairShape::UnitBox>(frame, list, scratch, sums);
 }
