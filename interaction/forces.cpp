@@ -87,7 +87,8 @@ void SizeScratch(KeptPairs& scratch) {
   for (auto* columns : {&scratch.d, &scratch.x})
     for (auto& column : *columns) column.resize(room);
   scratch.gd.resize(4 * room);
-  scratch.virial.resize(9 * KeptPairStride);
+  scratch.gx.resize(4 * room);
+  scratch.xr.resize(4 * room);
 }
 
 // The first pair in pair order without a table row, by the scalar rule.

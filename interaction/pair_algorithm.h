@@ -43,19 +43,19 @@ struct KeptColumns {
   int* row;
   double* delta;
   double* gd;  // rows of four: g d_0, g d_1, g d_2, 0
-  double* virial[9];
+  double* gx;  // rows of four: g x_0, g x_1, g x_2, 0
+  double* xr;  // rows of four: x_0, x_1, x_2, 0
   double* u;
 };
 
 template <typename L>
 KeptColumns ColumnsOf(KeptPairs& kept) {
-  KeptColumns columns{kept.j.data(), {},           {},         kept.q.data(), kept.row.data(),
-                      kept.delta.data(), kept.gd.data(), {}, kept.u.data()};
+  KeptColumns columns{kept.j.data(),     {},           {},           kept.q.data(),  kept.row.data(),
+                      kept.delta.data(), kept.gd.data(), kept.gx.data(), kept.xr.data(), kept.u.data()};
   for (int c = 0; c < 3; ++c) {
     columns.d[c] = kept.d[c].data();
     columns.x[c] = kept.x[c].data();
   }
-  for (int e = 0; e < 9; ++e) columns.virial[e] = kept.virial.empty() ? nullptr : kept.virial.data() + e * KeptPairStride;
   return columns;
 }
 
@@ -166,12 +166,9 @@ template <typename L>
   if (!frame.with_virial) return;
   double* const* cartesian = frame.unit_box ? kept.d : kept.x;
   const L x[3] = {L::Load(cartesian[0] + k), L::Load(cartesian[1] + k), L::Load(cartesian[2] + k)};
-#pragma GCC unroll 3
-  for (int a = 0; a < 3; ++a) {
-    const L f = g * x[a];
-#pragma GCC unroll 3
-    for (int b = 0; b < 3; ++b) (f * x[b]).Store(kept.virial[3 * a + b] + k);
-  }
+  const L gx[3] = {g * x[0], g * x[1], g * x[2]};
+  L::StoreRows(gx, kept.gx + 4 * k);
+  L::StoreRows(x, kept.xr + 4 * k);
 }
 
 // Distance, table row and terms of the kept pairs 0 ... count - 1; false
@@ -232,12 +229,19 @@ template <typename L>
     for (int c = 0; c < 4; ++c) partner[i][c] = a[c];
   }
   if (frame.with_virial) {
-    double t[9];
-    for (int e = 0; e < 9; ++e) t[e] = sums.tensor[e];
+    // Row a of the tensor: the pair virial (g x_a) x_b for b = 0 ... 3 at once.
+    const double(*const gx)[4] = reinterpret_cast<const double(*)[4]>(kept.gx);
+    const double(*const x)[4] = reinterpret_cast<const double(*)[4]>(kept.xr);
+    alignas(32) double t[3][4];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 4; ++b) t[a][b] = b < 3 ? sums.tensor[3 * a + b] : 0.0;
     for (int k = begin; k < end; ++k)
-#pragma GCC unroll 9
-      for (int e = 0; e < 9; ++e) t[e] += kept.virial[e][k];
-    for (int e = 0; e < 9; ++e) sums.tensor[e] = t[e] + frame.kinetic[i][e];
+#pragma GCC unroll 3
+      for (int a = 0; a < 3; ++a)
+#pragma GCC unroll 4
+        for (int b = 0; b < 4; ++b) t[a][b] += gx[k][a] * x[k][b];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) sums.tensor[3 * a + b] = t[a][b] + frame.kinetic[i][3 * a + b];
   }
   if (frame.potential_table != nullptr) {
     double u = sums.potential;
