@@ -65,12 +65,14 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   frame.with_virial = with_virial;
   frame.potential_shift = potential_table != nullptr ? PotentialAtCutOff() : 0.0;
   bool inside = frame.unit_box && frame.check_from > 0.75;
-  for (int atom = 0; atom < n + PairLanePadding; ++atom)
-    for (int c = 0; c < 4; ++c) {
-      const double s = atom < n && c < 3 ? State.Position[atom][c] : 0.0;
-      frame.s[atom][c] = s;
-      if (atom < n && c < 3) inside = inside && s > 0.0 && s < 1.0;
-    }
+  for (int atom = 0; atom < n; ++atom) {
+    const Vec3& s = State.Position[atom];
+    frame.s[atom][0] = s[0], frame.s[atom][1] = s[1], frame.s[atom][2] = s[2], frame.s[atom][3] = 0.0;
+    // & rather than &&: no branch per coordinate.
+    inside = inside & (s[0] > 0.0) & (s[0] < 1.0) & (s[1] > 0.0) & (s[1] < 1.0) & (s[2] > 0.0) & (s[2] < 1.0);
+  }
+  for (int atom = n; atom < n + PairLanePadding; ++atom)
+    for (double& entry : frame.s[atom]) entry = 0.0;
   frame.inside = inside;
 }
 

@@ -256,9 +256,9 @@ template <typename L>
 }
 
 // The whole evaluation, a block of atoms at a time so that their pairs stay
-// in the nearest cache: geometry, terms and sums; false when some pair has
-// no row. A block rather than one atom: the terms read the kept geometry
-// only after its stores have left the store buffer.
+// in the nearest cache (about 6 kB for an atom of the 108-atom crystal,
+// against 0.3 MB for all pairs at once): geometry, terms and sums; false
+// when some pair has no row.
 template <typename L, PairShape Shape>
 bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
   const KeptColumns kept = ColumnsOf<L>(scratch);

@@ -15,7 +15,8 @@
 // Room for the widest vector that may run past the last atom or pair.
 inline constexpr int PairLanePadding = 8;
 inline constexpr int PairArrayLength = MaxAtoms + PairLanePadding;
-// Atoms whose pairs the sums kernel takes together, and the scratch room they need.
+// Atoms whose pairs the sums kernel takes together, and the scratch room
+// they need. Blocks of 4 to 16 atoms measured no faster than one.
 inline constexpr int PairBlockAtoms = 1;
 inline constexpr int PairBlockRoom = PairBlockAtoms * MaxAtoms + PairLanePadding;
 
