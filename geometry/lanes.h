@@ -37,15 +37,34 @@ struct SeparationLanes {
   L q;
 };
 
+// h as lanes, for loops that form many separations in one box.
 template <typename L>
-[[gnu::always_inline]] inline SeparationLanes<L> SeparationOf(const L (&si)[3], const L (&sj)[3], const Matrix3& h) {
+struct BoxLanes {
+  L h[3][3];
+};
+
+template <typename L>
+[[gnu::always_inline]] inline BoxLanes<L> BoxLanesOf(const Matrix3& h) {
+  BoxLanes<L> box;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) box.h[a][b] = L(h[a][b]);
+  return box;
+}
+
+template <typename L>
+[[gnu::always_inline]] inline SeparationLanes<L> SeparationOf(const L (&si)[3], const L (&sj)[3], const BoxLanes<L>& box) {
   SeparationLanes<L> p;
 #pragma GCC unroll 3
   for (int c = 0; c < 3; ++c) p.d[c] = MinimumImageOf(si[c] - sj[c]);
 #pragma GCC unroll 3
-  for (int a = 0; a < 3; ++a) p.x[a] = L(h[a][0]) * p.d[0] + L(h[a][1]) * p.d[1] + L(h[a][2]) * p.d[2];
+  for (int a = 0; a < 3; ++a) p.x[a] = box.h[a][0] * p.d[0] + box.h[a][1] * p.d[1] + box.h[a][2] * p.d[2];
   p.q = p.x[0] * p.x[0] + p.x[1] * p.x[1] + p.x[2] * p.x[2];
   return p;
+}
+
+template <typename L>
+[[gnu::always_inline]] inline SeparationLanes<L> SeparationOf(const L (&si)[3], const L (&sj)[3], const Matrix3& h) {
+  return SeparationOf(si, sj, BoxLanesOf<L>(h));
 }
 
 // The table row of a distance r with offset x = r - r_min:

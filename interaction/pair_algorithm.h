@@ -71,12 +71,13 @@ template <typename L, PairShape Shape>
   const L zero_from(frame.zero_from);
   const L check_from(frame.check_from);
   const L si[3] = {L(frame.s[i][0]), L(frame.s[i][1]), L(frame.s[i][2])};
+  const BoxLanes<L> box = BoxLanesOf<L>(frame.h);  // once, not at every vector
   // Lanes past n are kept out by the mask of the last vector alone; they
   // read real atoms (the list is padded), so every load is of a position.
   const auto keep = [&](int k, typename L::Mask lanes) __attribute__((always_inline)) {
     L sj[3];
     L::LoadPositions(frame.s, partners + k, sj);
-    const SeparationLanes<L> p = Shape == PairShape::General ? SeparationOf(si, sj, frame.h)
+    const SeparationLanes<L> p = Shape == PairShape::General ? SeparationOf(si, sj, box)
                                  : UnitBoxSeparationOf<L, Shape == PairShape::UnitBoxInside>(si, sj);
     // Inside the unit box no pair reaches check_from (see PairFrame::inside).
     const typename L::Mask kept = Shape == PairShape::UnitBoxInside ? p.q < zero_from
@@ -205,43 +206,55 @@ template <typename L>
   return true;
 }
 
-// Atom i's share of the sums, its kept pairs in order: its own running sum
-// of g d, started from what its earlier partners took off it, what it takes
-// off each partner, the pressure tensor's nine running sums with its
-// kinetic tensor after its pairs, and the potential's. Scalar additions in
-// the order of the literal loop, whatever the lane type.
+// Atom i's running sum of g d, started from what its earlier partners took
+// off it, what it takes off each partner and, with Virial, the pressure
+// tensor's running sums, its kinetic tensor after its pairs: one pass over
+// its kept pairs.
+template <bool Virial>
+[[gnu::always_inline]] inline void AddForceSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
+                                                int end, PairSums& sums) {
+  double(*const partner)[4] = sums.partner;
+  const double(*const gd)[4] = reinterpret_cast<const double(*)[4]>(kept.gd);
+  // Row a of the tensor takes the pair virial (g x_a) x_b for b = 0 ... 3 at once.
+  const double(*const gx)[4] = reinterpret_cast<const double(*)[4]>(kept.gx);
+  const double(*const x)[4] = reinterpret_cast<const double(*)[4]>(kept.xr);
+  alignas(32) double a[4] = {partner[i][0], partner[i][1], partner[i][2], partner[i][3]};
+  alignas(32) double t[3][4];
+  if (Virial)
+    for (int r = 0; r < 3; ++r)
+      for (int b = 0; b < 4; ++b) t[r][b] = b < 3 ? sums.tensor[3 * r + b] : 0.0;
+  for (int k = begin; k < end; ++k) {
+    double* const p = partner[kept.j[k]];
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) a[c] += gd[k][c];
+    double taken[4];  // read whole, then written: one vector each way
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) taken[c] = p[c] - gd[k][c];
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) p[c] = taken[c];
+    if (Virial)
+#pragma GCC unroll 3
+      for (int r = 0; r < 3; ++r)
+#pragma GCC unroll 4
+        for (int b = 0; b < 4; ++b) t[r][b] += gx[k][r] * x[k][b];
+  }
+  for (int c = 0; c < 4; ++c) partner[i][c] = a[c];
+  if (Virial)
+    for (int r = 0; r < 3; ++r)
+      for (int b = 0; b < 3; ++b) sums.tensor[3 * r + b] = t[r][b] + frame.kinetic[i][3 * r + b];
+}
+
+// Atom i's share of the sums, its kept pairs in order: the forces' and the
+// pressure tensor's (AddForceSums) and the potential's. Additions in the
+// order of the literal loop, each lane of a row its own sum, whatever the
+// lane type.
 [[gnu::always_inline]] inline void AddAtomSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
                                                int end, PairSums& sums) {
   if (frame.force_table != nullptr) {
-    double(*const partner)[4] = sums.partner;
-    const double(*const gd)[4] = reinterpret_cast<const double(*)[4]>(kept.gd);
-    alignas(32) double a[4] = {partner[i][0], partner[i][1], partner[i][2], partner[i][3]};
-    for (int k = begin; k < end; ++k) {
-      double* const p = partner[kept.j[k]];
-#pragma GCC unroll 4
-      for (int c = 0; c < 4; ++c) a[c] += gd[k][c];
-      double taken[4];  // read whole, then written: one vector each way
-#pragma GCC unroll 4
-      for (int c = 0; c < 4; ++c) taken[c] = p[c] - gd[k][c];
-#pragma GCC unroll 4
-      for (int c = 0; c < 4; ++c) p[c] = taken[c];
-    }
-    for (int c = 0; c < 4; ++c) partner[i][c] = a[c];
-  }
-  if (frame.with_virial) {
-    // Row a of the tensor: the pair virial (g x_a) x_b for b = 0 ... 3 at once.
-    const double(*const gx)[4] = reinterpret_cast<const double(*)[4]>(kept.gx);
-    const double(*const x)[4] = reinterpret_cast<const double(*)[4]>(kept.xr);
-    alignas(32) double t[3][4];
-    for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 4; ++b) t[a][b] = b < 3 ? sums.tensor[3 * a + b] : 0.0;
-    for (int k = begin; k < end; ++k)
-#pragma GCC unroll 3
-      for (int a = 0; a < 3; ++a)
-#pragma GCC unroll 4
-        for (int b = 0; b < 4; ++b) t[a][b] += gx[k][a] * x[k][b];
-    for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 3; ++b) sums.tensor[3 * a + b] = t[a][b] + frame.kinetic[i][3 * a + b];
+    if (frame.with_virial)
+      AddForceSums<true>(frame, i, kept, begin, end, sums);
+    else
+      AddForceSums<false>(frame, i, kept, begin, end, sums);
   }
   if (frame.potential_table != nullptr) {
     double u = sums.potential;
