@@ -94,35 +94,44 @@ class StopRule {
 };
 
 // A source of sample rows that can be read front to back any number of
-// times, by several readers at once: Open() gives a reader whose Next(row)
-// fills the next row or returns false at the end; Changed() ends the program
+// times, by several readers at once: Open() gives a reader whose Next()
+// gives the next row, or nullptr at the end; Changed() ends the program
 // when a later pass finds fewer rows than the first; Progress(done) reports
-// the columns finished.
+// the columns finished. Held tells whether the rows are in memory, where a
+// pass costs no reading.
 
-// One column of values in memory.
-struct SeriesInMemory {
-  std::span<const double> values;
+// Rows in memory, `stride` doubles apart: a series (one column) or a sample
+// file read at once.
+struct SamplesInMemory {
+  static constexpr bool Held = true;
+  const double* first;
+  std::size_t stride;
+  std::size_t rows;
+
+  const double* Row(std::size_t i) const { return first + i * stride; }
 
   struct Reader {
-    std::span<const double> values;
+    const SamplesInMemory& samples;
     std::size_t next = 0;
-    bool Next(std::span<double> row) {
-      if (next == values.size()) return false;
-      row[0] = values[next++];
-      return true;
-    }
+    const double* Next() { return next < samples.rows ? samples.Row(next++) : nullptr; }
   };
-  Reader Open() const { return {values}; }
+  Reader Open() const { return {*this}; }
   void Changed() const {}
   void Progress(std::size_t) const {}
 };
 
-// A sample file of `columns` values per record.
+// A sample file of `columns` values per record, read anew by every pass.
 struct SampleFile {
+  static constexpr bool Held = false;
   const char* path;
   std::size_t columns;
 
-  RecordReader Open() const { return RecordReader(path, columns); }
+  struct Reader {
+    RecordReader records;
+    std::vector<double> row;
+    const double* Next() { return records.Next(row) ? row.data() : nullptr; }
+  };
+  Reader Open() const { return {RecordReader(path, columns), std::vector<double>(columns)}; }
   [[noreturn]] void Changed() const {
     FailWithMessage(std::string(path) + " changed while it was analysed", ExitInputOutput);
   }
@@ -137,18 +146,36 @@ struct ColumnSums {
   std::vector<double> sums;
 };
 
+// The 1-based number of the first of the first `rows` rows that holds a
+// value that is not finite, 0 if none.
+template <class Source>
+std::size_t FirstNonFiniteRow(const Source& source, std::size_t columns, std::size_t rows) {
+  auto reader = source.Open();
+  for (std::size_t i = 1; i <= rows; ++i) {
+    const double* const row = reader.Next();
+    if (row == nullptr) source.Changed();
+    if (!std::all_of(row, row + columns, [](double x) { return std::isfinite(x); })) return i;
+  }
+  return 0;
+}
+
+// A value that is not finite leaves its column's sum not finite from there
+// on (infinity plus a finite value is infinity, and NaN stays NaN), so
+// finite sums show finite values without a test of each; the rows are
+// searched only when a sum is not, which finite values may also give.
 template <class Source>
 ColumnSums SumColumns(const Source& source, std::size_t columns, std::size_t max_rows) {
   ColumnSums result;
   result.sums.assign(columns, 0.0);
-  std::vector<double> row(columns);
   auto reader = source.Open();
-  while (result.rows < max_rows && reader.Next(row)) {
+  while (result.rows < max_rows) {
+    const double* const row = reader.Next();
+    if (row == nullptr) break;
     ++result.rows;
     for (std::size_t c = 0; c < columns; ++c) result.sums[c] += row[c];
-    if (result.first_non_finite_row == 0 && !std::all_of(row.begin(), row.end(), [](double x) { return std::isfinite(x); }))
-      result.first_non_finite_row = result.rows;
   }
+  if (!std::all_of(result.sums.begin(), result.sums.end(), [](double x) { return std::isfinite(x); }))
+    result.first_non_finite_row = FirstNonFiniteRow(source, columns, result.rows);
   return result;
 }
 
@@ -168,17 +195,15 @@ class Scratch {
   std::size_t size_ = 0;
 };
 
-// One batch of lags for the open columns: lag first_lag + l pairs each
-// sample j with sample j - first_lag - l.
+// One batch of lags for some of the open columns: lag first_lag + l pairs
+// each sample j with sample j - first_lag - l.
 struct LagBatch {
-  std::vector<std::size_t> open;  // column numbers
+  std::span<const std::size_t> columns;  // column numbers
   std::size_t first_lag = 0;
   std::size_t lags = 0;
-  std::vector<double> sums;  // [l][open column]
+  std::vector<double> sums;  // [l][a], for column columns[a]
   // Storage that the passes share, so that it is allocated once.
   Scratch window;
-  Scratch row;
-  Scratch lagging_row;
   Scratch current;
 };
 
@@ -207,7 +232,7 @@ class DeviationWindow {
 constexpr std::size_t Lanes = 8;
 using LaneGroup = std::array<double, Lanes>;
 
-LaneGroup Load(const double* from) {
+[[gnu::always_inline]] inline LaneGroup Load(const double* from) {
   LaneGroup group;
   std::copy_n(from, Lanes, group.begin());
   return group;
@@ -215,9 +240,8 @@ LaneGroup Load(const double* from) {
 
 // sums[a] += earlier[a] * current[a] for a < width. The sums are
 // independent; each group of Lanes is loaded whole before it is stored, so
-// the compiler turns it into vector operations.
-[[gnu::target_clones("avx512f", "avx2", "default")]]
-void AddProductRow(const double* earlier, const double* current, double* sums, std::size_t width) {
+// the compiler turns it into vector operations of the caller's clone.
+[[gnu::always_inline]] inline void AddProductRow(const double* earlier, const double* current, double* sums, std::size_t width) {
   std::size_t a = 0;
   for (; a + Lanes <= width; a += Lanes) {
     const LaneGroup e = Load(earlier + a);
@@ -230,7 +254,8 @@ void AddProductRow(const double* earlier, const double* current, double* sums, s
 }
 
 // sums[l][a] += earlier[l][a] * current[a] for l < lags, a < width: each sum
-// gains one term.
+// gains one term. Cloned whole, so that a narrow row costs no call.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
 void AddProducts(const double* earlier, const double* current, double* sums, std::size_t lags, std::size_t width) {
   if (width > 1) {
     for (std::size_t l = 0; l < lags; ++l) AddProductRow(earlier + l * width, current, sums + l * width, width);
@@ -253,18 +278,15 @@ void AddProducts(const double* earlier, const double* current, double* sums, std
 // themselves when the window can reach back to j - first_lag - lags + 1
 // within the budget, else a second reader running first_lag samples behind.
 template <class Source>
-void FormLagSums(const Source& source, std::size_t columns, std::size_t rows, const std::vector<double>& means,
-                 LagBatch& batch) {
-  const std::size_t width = batch.open.size();
+void FormLagSums(const Source& source, std::size_t rows, const std::vector<double>& means, LagBatch& batch) {
+  const std::size_t width = batch.columns.size();
   const bool one_reader = (batch.first_lag + batch.lags) * width <= WindowBudget;
   const std::size_t offset = one_reader ? batch.first_lag : 0;  // lags between a window's newest sample and its first pair
   const std::size_t delay = batch.first_lag - offset;           // of the window's stream behind sample j
-  // Deviations of the open columns of a row, written to two places.
+  // Deviations of the batch's columns of a row, written to two places.
   const auto deviations = [&](const double* row, double* out, double* twin) {
-    for (std::size_t a = 0; a < width; ++a) out[a] = twin[a] = row[batch.open[a]] - means[batch.open[a]];
+    for (std::size_t a = 0; a < width; ++a) out[a] = twin[a] = row[batch.columns[a]] - means[batch.columns[a]];
   };
-  const std::span<double> row(batch.row.AtLeast(columns), columns);
-  const std::span<double> lagging_row(batch.lagging_row.AtLeast(columns), columns);
   double* const current = batch.current.AtLeast(width);
   DeviationWindow window(offset + batch.lags, width, batch.window);
   batch.sums.assign(batch.lags * width, 0.0);
@@ -273,23 +295,102 @@ void FormLagSums(const Source& source, std::size_t columns, std::size_t rows, co
   if (delay > 0) lagging_reader.emplace(source.Open());
   std::size_t slot = 0;  // of the window's newest sample
   for (std::size_t j = 0; j < rows; ++j) {
-    if (!reader.Next(row)) source.Changed();
+    const double* const row = reader.Next();
+    if (row == nullptr) source.Changed();
     if (j < delay) continue;
     const std::size_t newest = j - delay;
     if (newest > 0) slot = window.NextSlot(slot);
     const double* deviation = window.Slot(slot);  // of sample j
     if (delay == 0) {
-      deviations(row.data(), window.Slot(slot), window.Twin(slot));
+      deviations(row, window.Slot(slot), window.Twin(slot));
     } else {
-      if (!lagging_reader->Next(lagging_row)) source.Changed();
-      deviations(lagging_row.data(), window.Slot(slot), window.Twin(slot));
-      deviations(row.data(), current, current);
+      const double* const lagging_row = lagging_reader->Next();
+      if (lagging_row == nullptr) source.Changed();
+      deviations(lagging_row, window.Slot(slot), window.Twin(slot));
+      deviations(row, current, current);
       deviation = current;
     }
     if (newest < offset) continue;
     AddProducts(window.Slot(slot + offset), deviation, batch.sums.data(), std::min(batch.lags, newest - offset + 1),
                 width);
   }
+}
+
+// Lag sums that one sweep over a column in memory forms in registers: four
+// groups of Lanes lags.
+constexpr std::size_t SweepGroups = 4;
+constexpr std::size_t SweepLags = SweepGroups * Lanes;
+
+// sums[l] = sum over j ascending of d_{j - first_lag - l} d_j, l < lags, for
+// the deviations d of one column given newest first (d_{rows - 1} first) and
+// followed by SweepLags zeros. A sweep over j forms SweepLags lags at once;
+// a lag whose first term comes later in j takes products with those zeros
+// before it, which leave its sum +0 until its first term, as a sum begun
+// there would be: every sum is the ordered one.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+void ColumnLagSums(const double* newest_first, std::size_t rows, std::size_t first_lag, std::size_t lags,
+                   double* sums) {
+  for (std::size_t l0 = 0; l0 < lags; l0 += SweepLags) {
+    std::array<LaneGroup, SweepGroups> s{};
+    const std::size_t t0 = first_lag + l0;
+    for (std::size_t j = t0; j < rows; ++j) {
+      const std::size_t k = rows - 1 - j;  // sample j; sample j - t sits t further on
+      const double d = newest_first[k];
+      // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 4
+      for (std::size_t g = 0; g < SweepGroups; ++g) {
+        const LaneGroup e = Load(newest_first + k + t0 + g * Lanes);
+        for (std::size_t q = 0; q < Lanes; ++q) s[g][q] += e[q] * d;
+      }
+    }
+    const std::size_t count = std::min(SweepLags, lags - l0);
+    for (std::size_t l = 0; l < count; ++l) sums[l0 + l] = s[l / Lanes][l % Lanes];
+  }
+}
+
+// With every sample at hand no window is needed: each column's deviations,
+// newest first, feed the sweeps of ColumnLagSums.
+void FormLagSums(const SamplesInMemory& samples, std::size_t rows, const std::vector<double>& means,
+                 LagBatch& batch) {
+  const std::size_t width = batch.columns.size();
+  const std::size_t length = rows + SweepLags;
+  double* const deviations = batch.window.AtLeast(width * length);  // [a][newest first]
+  for (std::size_t a = 0; a < width; ++a) std::fill_n(deviations + a * length + rows, SweepLags, 0.0);
+  for (std::size_t j = 0; j < rows; ++j) {
+    const double* const row = samples.Row(j);
+    for (std::size_t a = 0; a < width; ++a)
+      deviations[a * length + rows - 1 - j] = row[batch.columns[a]] - means[batch.columns[a]];
+  }
+  double* const column_sums = batch.current.AtLeast(batch.lags);
+  batch.sums.resize(batch.lags * width);
+  for (std::size_t a = 0; a < width; ++a) {
+    ColumnLagSums(deviations + a * length, rows, batch.first_lag, batch.lags, column_sums);
+    for (std::size_t l = 0; l < batch.lags; ++l) batch.sums[l * width + a] = column_sums[l];
+  }
+}
+
+// The lags of one batch: a few at first, doubling from batch to batch, no
+// column being open beyond lag n/2. A file is read by every pass, so a pass
+// over it forms enough lag sums, and a short run's in one.
+template <class Source>
+std::size_t BatchLags(std::size_t lag_batch, std::size_t rows, std::size_t first_lag, std::size_t columns,
+                      std::size_t open) {
+  const std::size_t remaining = rows / 2 + 1 - first_lag;
+  if constexpr (Source::Held) {
+    return remaining <= AllLagsUpTo ? remaining : std::min(lag_batch, remaining);
+  } else {
+    const std::size_t lags = std::clamp(std::max(lag_batch, LagSumsPerValueRead * columns / open), std::size_t{1},
+                                        std::max(WindowBudget / open, std::size_t{1}));
+    return remaining <= AllLagsUpTo ? remaining : std::min(lags, remaining);
+  }
+}
+
+// Open columns whose lag sums one pass forms together: a file's all at once,
+// as every pass reads it whole; in memory a block whose deviations and sums
+// stay in the fastest caches for a short run.
+template <class Source>
+std::size_t ColumnsPerPass(std::size_t open) {
+  return Source::Held ? std::min(open, std::size_t{32}) : open;
 }
 
 // The statistics of columns first ... last - 1 of the first `rows` rows of
@@ -303,23 +404,24 @@ std::vector<SeriesStatistics> ColumnStatistics(const Source& source, std::size_t
   std::vector<StopRule> stops;  // [c - first]
   stops.reserve(last - first);
   for (std::size_t c = first; c < last; ++c) stops.emplace_back(rows, means[c]);
+  std::vector<std::size_t> open;
   LagBatch batch;
   for (std::size_t lag_batch = FirstLagBatch;; lag_batch *= 2) {
-    batch.open.clear();
+    open.clear();
     for (std::size_t c = first; c < last; ++c)
-      if (!stops[c - first].Done()) batch.open.push_back(c);
-    source.Progress(stops.size() - batch.open.size());
-    if (batch.open.empty()) break;
-    // No column is open beyond lag n/2.
-    const std::size_t width = batch.open.size();
-    batch.lags = std::clamp(std::max(lag_batch, LagSumsPerValueRead * columns / width), std::size_t{1},
-                            std::max(WindowBudget / width, std::size_t{1}));
-    const std::size_t remaining = rows / 2 + 1 - batch.first_lag;
-    batch.lags = remaining <= AllLagsUpTo ? remaining : std::min(batch.lags, remaining);
-    FormLagSums(source, columns, rows, means, batch);
-    for (std::size_t a = 0; a < batch.open.size(); ++a) {
-      StopRule& stop = stops[batch.open[a] - first];
-      for (std::size_t l = 0; l < batch.lags && !stop.Done(); ++l) stop.Take(batch.sums[l * batch.open.size() + a]);
+      if (!stops[c - first].Done()) open.push_back(c);
+    source.Progress(stops.size() - open.size());
+    if (open.empty()) break;
+    batch.lags = BatchLags<Source>(lag_batch, rows, batch.first_lag, columns, open.size());
+    const std::size_t per_pass = ColumnsPerPass<Source>(open.size());
+    for (std::size_t start = 0; start < open.size(); start += per_pass) {
+      batch.columns = std::span(open).subspan(start, std::min(per_pass, open.size() - start));
+      FormLagSums(source, rows, means, batch);
+      const std::size_t width = batch.columns.size();
+      for (std::size_t a = 0; a < width; ++a) {
+        StopRule& stop = stops[batch.columns[a] - first];
+        for (std::size_t l = 0; l < batch.lags && !stop.Done(); ++l) stop.Take(batch.sums[l * width + a]);
+      }
     }
     batch.first_lag += batch.lags;
   }
@@ -341,6 +443,9 @@ struct AnalysisTable {
   double (*position)(int column);
 };
 
+// Four fields of 12 characters, the blanks between them and the newline.
+constexpr std::size_t TableLineLength = 4 * 12 + 3 + 1;
+
 void AppendTableLine(std::string& text, double position, const SeriesStatistics& statistics) {
   AppendFixed(text, position, 12, 6);
   for (const double value : {statistics.mean, statistics.error, statistics.corr_time}) {
@@ -352,12 +457,11 @@ void AppendTableLine(std::string& text, double position, const SeriesStatistics&
 
 std::string NumberText(std::size_t n) { return std::to_string(n); }
 
-// The analysis proper; the sample file exists and the counts are positive.
-void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisTable& table) {
-  const auto record_values = static_cast<std::size_t>(values_per_record);
+// The analysis of the records of the sample file that `source` gives.
+template <class Source>
+void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_values, const AnalysisTable& table) {
   const auto expected = static_cast<std::size_t>(sample_count);
-  const SampleFile file{table.sample_file, record_values};
-  const ColumnSums column_sums = SumColumns(file, record_values, expected);
+  const ColumnSums column_sums = SumColumns(source, record_values, expected);
   const std::size_t records = column_sums.rows;
   if (records == 0) {
     WriteLine(table.no_samples_line);
@@ -376,12 +480,26 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
   const auto first = static_cast<std::size_t>(table.first_column - 1);
   const auto last = static_cast<std::size_t>(std::max(table.last_column, table.first_column - 1));
   BeginProgress(table.progress_label, static_cast<int>(last - first));
-  const std::vector<SeriesStatistics> statistics = ColumnStatistics(file, records, column_sums.sums, first, last);
+  const std::vector<SeriesStatistics> statistics = ColumnStatistics(source, records, column_sums.sums, first, last);
   EndProgress();
   std::string text = std::string(table.header) + '\n';
+  text.reserve(text.size() + statistics.size() * TableLineLength);
   for (std::size_t c = 0; c < statistics.size(); ++c)
     AppendTableLine(text, table.position(table.first_column + static_cast<int>(c)), statistics[c]);
   ReplaceFile(table.table_file, text);
+}
+
+// The analysis proper; the sample file exists and the counts are positive.
+// A file that the analysis reads only a few MB of (by default 4000 g(r)
+// samples) is read once, at once; a longer one is streamed, pass after pass.
+void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisTable& table) {
+  const auto record_values = static_cast<std::size_t>(values_per_record);
+  const auto expected = static_cast<std::size_t>(sample_count);
+  if (const std::optional<RecordsInMemory> held =
+          ReadRecordsAtOnce(table.sample_file, record_values, expected, State.HeldSampleFileBytes))
+    AnalyzeRecords(SamplesInMemory{held->first, held->stride, held->rows}, sample_count, record_values, table);
+  else
+    AnalyzeRecords(SampleFile{table.sample_file, record_values}, sample_count, record_values, table);
 }
 
 void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTable& table) {
@@ -410,7 +528,7 @@ double SkPosition(int shell) {
 
 SeriesStatistics SampleStatistics(std::span<const double> series) {
   if (series.empty()) return {0.0, 0.0, 0.0};
-  const SeriesInMemory source{series};
+  const SamplesInMemory source{series.data(), 1, series.size()};
   const ColumnSums sums = SumColumns(source, 1, series.size());
   return ColumnStatistics(source, series.size(), sums.sums, 0, 1).front();
 }

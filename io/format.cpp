@@ -4,13 +4,19 @@
 // binary value correctly (a tie between two decimals goes to the even one),
 // as the C library's %f and %e conversions do, at a fraction of their cost;
 // this layer only arranges sign, leading zero, point and exponent and turns
-// a field that cannot hold the text into asterisks.
+// a field that cannot hold the text into asterisks. The Fw.d fields of the
+// tables and trajectories (magnitudes below 2^53, few decimals) are rounded
+// here in integers instead, exactly as well, in a few multiplications.
 #include "io/format.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -25,6 +31,8 @@ std::string RightAligned(std::string_view text, int width) {
   field += text;
   return field;
 }
+
+constexpr std::string_view Minus = "-";
 
 // Room for the digits of every field the program prints; a magnitude of
 // hundreds of digits in Fw.d, or very many decimals, spills to the heap.
@@ -41,6 +49,79 @@ std::string_view Digits(double magnitude, std::chars_format format, int precisio
   spill.assign(320 + static_cast<std::size_t>(precision), '\0');
   const auto long_result = std::to_chars(spill.data(), spill.data() + spill.size(), magnitude, format, precision);
   return std::string_view(spill.data(), long_result.ptr);
+}
+
+// The exact path: decimals up to 9, so that m 10^d stays below 2^83.
+constexpr std::array<std::uint64_t, 10> PowersOfTen = {1,      10,      100,      1000,      10000,
+                                                       100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr int ExactDecimalsMax = static_cast<int>(PowersOfTen.size()) - 1;
+
+__extension__ typedef unsigned __int128 Wide;
+
+// A non-negative finite magnitude times 10^decimals, rounded once to an
+// integer (a tie to the even one), when the magnitude is below 2^53 and the
+// result fits in 64 bits. The magnitude is m 2^-shift with integers m < 2^53
+// and shift >= 0, so the product m 10^decimals is exact in 128 bits and the
+// shift leaves the integer and a remainder to compare with one half.
+std::optional<std::uint64_t> ScaledExactly(double magnitude, int decimals) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased_exponent = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t m = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int shift = biased_exponent == 0 ? 1074 : 1075 - biased_exponent;
+  if (shift < 0) return std::nullopt;
+  const Wide product = Wide{m} * PowersOfTen[static_cast<std::size_t>(decimals)];
+  if (shift > 83) return 0;  // below 2^83 / 2^84: under half a unit of the last decimal
+  Wide scaled = product >> shift;
+  if (shift > 0) {
+    const Wide remainder = product & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    // Without branches: the remainders of a table are random against one half.
+    scaled += static_cast<unsigned>((remainder > half) | ((remainder == half) & ((scaled & 1) != 0)));
+  }
+  if ((scaled >> 64) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(scaled);
+}
+
+// "00" to "99", two digits to a division.
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the last `count` decimal digits of `n` before `end` and drops them
+// from `n`; returns the first digit written.
+char* PutDigits(std::uint64_t& n, int count, char* end) {
+  for (; count >= 2; count -= 2, n /= 100) {
+    end -= 2;
+    std::copy_n(DigitPairs.data() + 2 * (n % 100), 2, end);
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return end;
+}
+
+int DigitCount(std::uint64_t n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
+}
+
+// "ddd.ddd" ("ddd." without decimals) of a magnitude scaled by 10^decimals,
+// written at the back of `buffer`: the decimals, the point, then what is
+// left of the integer.
+std::string_view FixedText(std::uint64_t scaled, int decimals, DigitBuffer& buffer) {
+  char* const end = buffer.data() + buffer.size();
+  char* text = PutDigits(scaled, decimals, end);
+  *--text = '.';
+  text = PutDigits(scaled, DigitCount(scaled), text);
+  return std::string_view(text, end);
 }
 
 // Infinity and NaN have no digits to lay out. As the classic runtime does,
@@ -64,9 +145,10 @@ void AppendFitted(std::string& out, std::string_view sign, std::string_view body
     out.append(room, '*');
     return;
   }
-  out.append(room - sign.size() - body.size(), ' ');
-  out += sign;
-  out += body;
+  // One append of the whole field, the text then written over its end.
+  out.append(room, ' ');
+  char* const text = out.data() + out.size() - sign.size() - body.size();
+  std::copy(body.begin(), body.end(), std::copy(sign.begin(), sign.end(), text));
 }
 
 // The exponent part of an E field: E+ee up to two digits, +eee beyond.
@@ -115,17 +197,26 @@ void AppendFixed(std::string& out, double value, int width, int decimals) {
   }
   DigitBuffer buffer;
   std::string spill;
-  std::string_view body = Digits(std::fabs(value), std::chars_format::fixed, decimals, buffer, spill);
-  // The point is printed even without decimals ("2." in F4.0).
   std::string with_point;
-  if (decimals == 0) {
-    with_point = std::string(body) + '.';
-    body = with_point;
+  std::string_view body;
+  const std::optional<std::uint64_t> scaled =
+      decimals <= ExactDecimalsMax ? ScaledExactly(std::fabs(value), decimals) : std::nullopt;
+  if (scaled) {
+    body = FixedText(*scaled, decimals, buffer);
+  } else {
+    body = Digits(std::fabs(value), std::chars_format::fixed, decimals, buffer, spill);
+    // The point is printed even without decimals ("2." in F4.0).
+    if (decimals == 0) {
+      with_point = std::string(body) + '.';
+      body = with_point;
+    }
   }
   // Negative zero and negative values that round to zero keep their sign.
-  const std::string_view sign = std::signbit(value) ? "-" : "";
-  // The zero before the point may go only when a digit follows it.
-  const bool leading_zero_optional = decimals > 0 && body.starts_with("0.");
+  const std::string_view sign = std::signbit(value) ? Minus : std::string_view();
+  // The zero before the point may go only when a digit follows it. Integer
+  // digits start with 0 only when they are that 0 (one byte is read back: a
+  // wider read of the digits just stored would wait for them).
+  const bool leading_zero_optional = decimals > 0 && body.front() == '0';
   AppendFitted(out, sign, body, leading_zero_optional, width);
 }
 
@@ -140,7 +231,7 @@ std::string FormatExponent(double value, int width, int decimals) {
   if (!std::isfinite(value)) return NonFinite(value, width);
   const Scientific scientific = SignificantDigits(std::fabs(value), decimals);
   if (std::abs(scientific.exponent) > 999) return Asterisks(width);
-  const std::string_view sign = std::signbit(value) ? "-" : "";
+  const std::string_view sign = std::signbit(value) ? Minus : std::string_view();
   const std::string body = "0." + scientific.digits + ExponentPart(scientific.exponent);
   std::string field;
   AppendFitted(field, sign, body, true, width);

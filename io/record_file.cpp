@@ -2,6 +2,10 @@
 // same on any host: length marker, payload, length marker, all little-endian.
 #include "io/record_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -49,6 +53,31 @@ struct StackBytes {
   std::size_t size = 0;
   void push_back(char c) { data[size++] = c; }
 };
+
+// A descriptor closed on every way out.
+struct OpenFile {
+  int descriptor;
+  explicit OpenFile(int opened) : descriptor(opened) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+};
+
+// Up to `bytes` bytes, going on after interrupted and partial reads: fewer
+// only at the end of the file. A read that fails ends the program.
+std::size_t ReadUpTo(int descriptor, char* into, std::size_t bytes, const std::string& path) {
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t got = ::read(descriptor, into + done, bytes - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) FailOnFile("read", path, errno);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
 
 }  // namespace
 
@@ -122,6 +151,46 @@ int ReadRecords(const std::string& path, int values_per_record, std::span<double
       break;
     }
     ++records;
+  }
+  return records;
+}
+
+// The bytes go MarkerBytes into the storage: every payload then starts on a
+// double of it and is used where it lies, one double after the previous
+// payload's end (the two markers between them).
+std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::size_t values_per_record,
+                                                 std::size_t max_records, std::size_t max_bytes) {
+  errno = 0;
+  const OpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.descriptor < 0) FailOnFile("open", path, errno);
+  struct stat info {};
+  if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode) || values_per_record > max_bytes / ValueBytes)
+    return std::nullopt;
+  RecordsInMemory records;
+  const std::size_t record_bytes = values_per_record * ValueBytes;
+  if (record_bytes == 0) return records;
+  const std::size_t framed_bytes = record_bytes + 2 * MarkerBytes;
+  const auto file_bytes = static_cast<std::size_t>(info.st_size);
+  const std::size_t wanted = max_records <= file_bytes / framed_bytes ? max_records * framed_bytes : file_bytes;
+  if (wanted > max_bytes) return std::nullopt;
+  records.storage = std::make_unique_for_overwrite<double[]>((MarkerBytes + wanted) / ValueBytes + 1);
+  auto* const bytes = reinterpret_cast<unsigned char*>(records.storage.get()) + MarkerBytes;
+  const std::size_t got = ReadUpTo(file.descriptor, reinterpret_cast<char*>(bytes), wanted, path);
+  const auto marker_fits = [&](std::size_t offset) { return GetLittleEndian(bytes + offset, MarkerBytes) == record_bytes; };
+  std::size_t rows = 0;
+  for (std::size_t start = 0; start + framed_bytes <= got; start += framed_bytes, ++rows)
+    if (!marker_fits(start) || !marker_fits(start + MarkerBytes + record_bytes)) break;
+  records.first = records.storage.get() + 1;
+  records.stride = values_per_record + 1;
+  records.rows = rows;
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t r = 0; r < rows; ++r)
+      for (std::size_t v = 0; v < values_per_record; ++v) {
+        double& value = records.storage[1 + r * records.stride + v];
+        unsigned char little[ValueBytes];
+        std::memcpy(little, &value, ValueBytes);
+        value = std::bit_cast<double>(GetLittleEndian(little, ValueBytes));
+      }
   }
   return records;
 }

@@ -4,8 +4,10 @@
 // reader take one record at a time and notice a truncated or foreign file.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,3 +53,20 @@ class RecordReader {
   std::vector<unsigned char> payload_;  // on big-endian hosts only
   bool ended_ = false;
 };
+
+// The first records of a record file, held in memory: row i is the
+// values_per_record doubles from first + i * stride.
+struct RecordsInMemory {
+  std::unique_ptr<double[]> storage;
+  const double* first = nullptr;
+  std::size_t stride = 0;
+  std::size_t rows = 0;
+};
+
+// Reads the first `max_records` records of exactly `values_per_record`
+// doubles with one read of the file, when that reads at most `max_bytes`;
+// stops where a RecordReader would. Nothing when the file is longer (or is
+// no regular file): a RecordReader streams it. The file must exist: failing
+// to open or to read it ends the program (exit status 2).
+std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::size_t values_per_record,
+                                                 std::size_t max_records, std::size_t max_bytes);

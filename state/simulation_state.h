@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ struct SimulationState {
   double MeanKineticEnergy = 0.0;
   int NumGrSamples = 0;
   int NumSkSamples = 0;
+  // The most of a sample file that an analysis reads at once and holds; a
+  // longer one is streamed (a test sets 0 to stream every file).
+  std::size_t HeldSampleFileBytes = std::size_t{16} << 20;
 
   // Per-atom arrays.
   AtomArray Position{};

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "io/fatal.h"
@@ -86,6 +88,48 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"MismatchedTrailingMarker", Record(1, -1) + Record(2, -2).substr(0, 20) + Marker(17), 4, 1},
                       BadFileCase{"StrayBytesAfterRecords", TwoRecords + "xy", 4, 2}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Read at once, the same files give the same records.
+TEST_P(RecordFileBadInput, ReadAtOnceGivesTheRecordsOfTheReader) {
+  const BadFileCase& c = GetParam();
+  WriteWholeFile("f", c.bytes);
+  const std::optional<RecordsInMemory> records = ReadRecordsAtOnce("f", 2, c.rows, std::size_t{1} << 20);
+  ASSERT_TRUE(records.has_value());
+  ASSERT_EQ(records->rows, static_cast<std::size_t>(c.expected_records));
+  for (std::size_t r = 0; r < records->rows; ++r) {
+    const double* const row = records->first + r * records->stride;
+    EXPECT_EQ(row[0], r + 1.0);
+    EXPECT_EQ(row[1], -(r + 1.0));
+  }
+}
+
+// What is read at once: the records asked for, when they take no more than
+// the bytes allowed; nothing when they take more, or the name is no file.
+TEST_F(RecordFile, ReadsAtOnceOnlyWhatFitsTheBytesAllowed) {
+  const std::string three = TwoRecords + Record(3, -3);
+  WriteWholeFile("f", three);
+  const std::size_t record_bytes = three.size() / 3;
+  struct Case {
+    std::size_t records_asked;
+    std::size_t bytes_allowed;
+    std::optional<std::size_t> rows;
+  };
+  const std::vector<Case> cases = {
+      {3, three.size(), 3}, {3, three.size() - 1, std::nullopt}, {2, 2 * record_bytes, 2},
+      {1, record_bytes, 1}, {100, three.size(), 3},              {0, record_bytes, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<RecordsInMemory> records = ReadRecordsAtOnce("f", 2, c.records_asked, c.bytes_allowed);
+    ASSERT_EQ(records.has_value(), c.rows.has_value()) << c.records_asked << " records in " << c.bytes_allowed;
+    if (records) {
+      EXPECT_EQ(records->rows, *c.rows) << c.records_asked << " records in " << c.bytes_allowed;
+    }
+  }
+  std::filesystem::create_directory("folder");
+  EXPECT_FALSE(ReadRecordsAtOnce("folder", 2, 3, 1000).has_value());
+  EXPECT_EXIT(ReadRecordsAtOnce("no_such_file", 2, 3, 1000), ::testing::ExitedWithCode(ExitInputOutput),
+              "no_such_file");
+}
 
 TEST_F(RecordFile, MissingFileEndsProgramNamingIt) {
   std::vector<double> rows(2);

@@ -56,6 +56,19 @@ class SampleAnalysis : public ScratchTest {
   }
 
   static double BinCentre(int bin) { return (State.r_min + (bin - 0.5) * State.Delta_r) * State.SupercellEdge; }
+
+  // The file read at once and held, then streamed pass after pass: `check`
+  // runs after each, told which.
+  template <class Check>
+  static void WithBothReadings(Check check) {
+    const std::size_t held = State.HeldSampleFileBytes;
+    for (const bool streamed : {false, true}) {
+      SCOPED_TRACE(streamed ? "streamed" : "read at once");
+      State.HeldSampleFileBytes = streamed ? 0 : held;
+      check(streamed);
+    }
+    State.HeldSampleFileBytes = held;
+  }
 };
 
 TEST_F(SampleAnalysis, GrTableHasOneLinePerBin) {
@@ -104,13 +117,15 @@ class SampleAnalysisShortFile : public SampleAnalysis, public ::testing::WithPar
 TEST_P(SampleAnalysisShortFile, AnalysesTheWholeRecordsAndSaysHowMany) {
   WriteSamples("g_r", 3, GrValues);
   WriteWholeFile("g_r", ReadWholeFile("g_r") + GetParam().tail);
-  int count = 10;
-  AnalyzeGr(count, GrValues);
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(SplitLines(ReadWholeFile("OUTPUT_g_r"))[2], ExpectedLine(BinCentre(2), 3, 1));
-  const std::vector<std::string> console = ConsoleLines();
-  ASSERT_EQ(console.size(), 1u);
-  EXPECT_NE(console[0].find("3 of the 10"), std::string::npos) << console[0];
+  WithBothReadings([&](bool streamed) {
+    int count = 10;
+    AnalyzeGr(count, GrValues);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(SplitLines(ReadWholeFile("OUTPUT_g_r"))[2], ExpectedLine(BinCentre(2), 3, 1));
+    const std::vector<std::string> console = ConsoleLines();
+    ASSERT_EQ(console.size(), streamed ? 2u : 1u);
+    EXPECT_NE(console.back().find("3 of the 10"), std::string::npos) << console.back();
+  });
 }
 
 std::string GrRecordBytes() {
@@ -169,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisNoSamples,
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Sample files whose columns stop after one lag, after hundreds, or only at
-// n/2: the streamed analysis gives every table line that the definition,
-// applied to the samples held in memory, gives.
+// n/2: the analysis, of the file read at once or streamed, gives every table
+// line that the definition, applied to the samples held in memory, gives.
 struct StreamedCase {
   const char* name;
   int samples;
@@ -192,16 +207,20 @@ TEST_P(SampleAnalysisStreamed, GivesTheTableOfTheDefinition) {
     AppendRecord("g_r", record);
     rows.insert(rows.end(), record.begin(), record.end());
   }
-  int count = c.samples;
-  AnalyzeGr(count, GrValues);
-  const std::vector<std::string> lines = SplitLines(ReadWholeFile("OUTPUT_g_r"));
-  ASSERT_EQ(lines.size(), 1u + GrValues);
+  std::vector<std::string> expected(GrValues + 1);
   for (int bin = 1; bin <= GrValues; bin += c.checked_every) {
     const SeriesStatistics s = ReferenceStatistics(SampleColumn(rows, GrValues, static_cast<std::size_t>(bin - 1)));
-    const std::string expected = FormatFixed(BinCentre(bin), 12, 6) + " " + FormatFixed(s.mean, 12, 6) + " " +
-                                 FormatFixed(s.error, 12, 6) + " " + FormatFixed(s.corr_time, 12, 6);
-    EXPECT_EQ(lines[static_cast<std::size_t>(bin)], expected) << "bin " << bin;
+    expected[static_cast<std::size_t>(bin)] = FormatFixed(BinCentre(bin), 12, 6) + " " + FormatFixed(s.mean, 12, 6) +
+                                              " " + FormatFixed(s.error, 12, 6) + " " + FormatFixed(s.corr_time, 12, 6);
   }
+  WithBothReadings([&](bool) {
+    int count = c.samples;
+    AnalyzeGr(count, GrValues);
+    const std::vector<std::string> lines = SplitLines(ReadWholeFile("OUTPUT_g_r"));
+    ASSERT_EQ(lines.size(), 1u + GrValues);
+    for (int bin = 1; bin <= GrValues; bin += c.checked_every)
+      EXPECT_EQ(lines[static_cast<std::size_t>(bin)], expected[static_cast<std::size_t>(bin)]) << "bin " << bin;
+  });
 }
 
 // Per bin an AR(1) series of its own phi (up to 0.995), some bins empty.
@@ -218,9 +237,17 @@ double Trends(int sample, int bin, TestRandom&, std::vector<double>&) {
   return (1.0 + 0.01 * bin) * sample + 0.5 * std::sin(0.7 * sample + bin);
 }
 
+// A short run, whose lags up to n/2 come in one batch.
+double ShortRun(int, int bin, TestRandom& random, std::vector<double>& previous) {
+  double& x = previous[static_cast<std::size_t>(bin)];
+  x = 0.9 * (bin % 2) * x + random.Normal();
+  return 1.0 + 0.01 * x;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisStreamed,
                          ::testing::Values(StreamedCase{"MixedCorrelations", 3000, MixedCorrelations, 1},
-                                           StreamedCase{"CorrelatedToHalfTheRun", 1400, Trends, 37}),
+                                           StreamedCase{"CorrelatedToHalfTheRun", 1400, Trends, 37},
+                                           StreamedCase{"ShortRun", 50, ShortRun, 1}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // A record holding a value that is not a finite number: the analysis says
@@ -246,10 +273,36 @@ TEST_P(SampleAnalysisNonFinite, IsRefusedAndWritesNoTable) {
   }
   const std::string table = c.sk ? "OUTPUT_S_k" : "OUTPUT_g_r";
   WriteWholeFile(table, "earlier table\n");
-  int count = 20;
-  EXPECT_EXIT(c.sk ? AnalyzeSk(count, values) : AnalyzeGr(count, values), ::testing::ExitedWithCode(ExitInputOutput),
-              std::string("^argonmd: ") + c.message + "\n$");
-  EXPECT_EQ(ReadWholeFile(table), "earlier table\n");
+  WithBothReadings([&](bool) {
+    int count = 20;
+    EXPECT_EXIT(c.sk ? AnalyzeSk(count, values) : AnalyzeGr(count, values),
+                ::testing::ExitedWithCode(ExitInputOutput), std::string("^argonmd: ") + c.message + "\n$");
+    EXPECT_EQ(ReadWholeFile(table), "earlier table\n");
+  });
+}
+
+// Finite values whose column sum overflows to infinity are no values that
+// are not numbers: the analysis goes on and writes the table the
+// definition gives for them.
+TEST_F(SampleAnalysis, FiniteValuesWhoseSumOverflowsAreAnalysed) {
+  std::vector<double> rows;
+  for (int i = 0; i < 4; ++i) {
+    std::vector<double> record(GrValues, 1.0 + i);
+    record[7] = 1.5e308;
+    AppendRecord("g_r", record);
+    rows.insert(rows.end(), record.begin(), record.end());
+  }
+  const SeriesStatistics s = ReferenceStatistics(SampleColumn(rows, GrValues, 7));
+  ASSERT_FALSE(std::isfinite(s.mean));
+  WithBothReadings([&](bool) {
+    int count = 4;
+    AnalyzeGr(count, GrValues);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(SplitLines(ReadWholeFile("OUTPUT_g_r"))[8], FormatFixed(BinCentre(8), 12, 6) + " " +
+                                                              FormatFixed(s.mean, 12, 6) + " " +
+                                                              FormatFixed(s.error, 12, 6) + " " +
+                                                              FormatFixed(s.corr_time, 12, 6));
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
