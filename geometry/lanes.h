@@ -51,11 +51,12 @@ template <typename L>
   return box;
 }
 
-template <typename L>
+// Inside: both points strictly inside the box (see MinimumImageInsideOf).
+template <typename L, bool Inside = false>
 [[gnu::always_inline]] inline SeparationLanes<L> SeparationOf(const L (&si)[3], const L (&sj)[3], const BoxLanes<L>& box) {
   SeparationLanes<L> p;
 #pragma GCC unroll 3
-  for (int c = 0; c < 3; ++c) p.d[c] = MinimumImageOf(si[c] - sj[c]);
+  for (int c = 0; c < 3; ++c) p.d[c] = Inside ? MinimumImageInsideOf(si[c] - sj[c]) : MinimumImageOf(si[c] - sj[c]);
 #pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) p.x[a] = box.h[a][0] * p.d[0] + box.h[a][1] * p.d[1] + box.h[a][2] * p.d[2];
   p.q = p.x[0] * p.x[0] + p.x[1] * p.x[1] + p.x[2] * p.x[2];

@@ -64,7 +64,7 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   frame.potential_table = potential_table;
   frame.with_virial = with_virial;
   frame.potential_shift = potential_table != nullptr ? PotentialAtCutOff() : 0.0;
-  bool inside = frame.unit_box && frame.check_from > 0.75;
+  bool inside = true;
   for (int atom = 0; atom < n; ++atom) {
     const Vec3& s = State.Position[atom];
     frame.s[atom][0] = s[0], frame.s[atom][1] = s[1], frame.s[atom][2] = s[2], frame.s[atom][3] = 0.0;

@@ -59,9 +59,12 @@ KeptColumns ColumnsOf(KeptPairs& kept) {
   return columns;
 }
 
-// The geometry a kernel is built for: any box (x = h d), the unit box (x is
-// d), the unit box with every atom strictly inside (see PairFrame::inside).
-enum class PairShape { General, UnitBox, UnitBoxInside };
+// The geometry a kernel is built for: any box (x = h d) or the unit box
+// (x is d); every atom strictly inside the box or not (see PairFrame::inside).
+struct PairShape {
+  bool unit_box;
+  bool inside;
+};
 
 // Geometry of atom i's listed partners[0 ... n); appends those that are
 // not exact zeros (see PairFrame) at out + count and returns the new count.
@@ -77,17 +80,17 @@ template <typename L, PairShape Shape>
   const auto keep = [&](int k, typename L::Mask lanes) __attribute__((always_inline)) {
     L sj[3];
     L::LoadPositions(frame.s, partners + k, sj);
-    const SeparationLanes<L> p = Shape == PairShape::General ? SeparationOf(si, sj, box)
-                                 : UnitBoxSeparationOf<L, Shape == PairShape::UnitBoxInside>(si, sj);
+    const SeparationLanes<L> p = Shape.unit_box ? UnitBoxSeparationOf<L, Shape.inside>(si, sj)
+                                                : SeparationOf<L, Shape.inside>(si, sj, box);
     // Inside the unit box no pair reaches check_from (see PairFrame::inside).
-    const typename L::Mask kept = Shape == PairShape::UnitBoxInside ? p.q < zero_from
-                                                                    : ~((p.q >= zero_from) & (p.q < check_from));
+    const typename L::Mask kept = Shape.unit_box && Shape.inside ? p.q < zero_from
+                                                                 : ~((p.q >= zero_from) & (p.q < check_from));
     const typename L::Packer pack(kept & lanes);
     pack.StoreIndices(partners + k, out.j + count);
 #pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
       pack.Store(p.d[c], out.d[c] + count);
-      if (Shape == PairShape::General) pack.Store(p.x[c], out.x[c] + count);
+      if (!Shape.unit_box) pack.Store(p.x[c], out.x[c] + count);
     }
     pack.Store(p.q, out.q + count);
     count += pack.count;
@@ -116,9 +119,9 @@ void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& 
 template <typename L>
 void KeepListedPairs(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   if (frame.unit_box)
-    KeepListedPairsIn<L, PairShape::UnitBox>(frame, list, kept);
+    KeepListedPairsIn<L, PairShape{true, false}>(frame, list, kept);
   else
-    KeepListedPairsIn<L, PairShape::General>(frame, list, kept);
+    KeepListedPairsIn<L, PairShape{false, false}>(frame, list, kept);
 }
 
 // The partners j > i of every atom whose scaled distance rho (the length of
@@ -295,7 +298,9 @@ bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scr
 
 template <typename L>
 bool SumPairTerms(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
-  if (!frame.unit_box) return SumPairTermsIn<L, PairShape::General>(frame, list, scratch, sums);
-  return frame.inside ? SumPairTermsIn<L, PairShape::UnitBoxInside>(frame, list, scratch, sums)
-                      : SumPairTermsIn<L, PairShape::UnitBox>(frame, list, scratch, sums);
+  if (!frame.unit_box)
+    return frame.inside ? SumPairTermsIn<L, PairShape{false, true}>(frame, list, scratch, sums)
+                        : SumPairTermsIn<L, PairShape{false, false}>(frame, list, scratch, sums);
+  return frame.inside && frame.check_from > 0.75 ? SumPairTermsIn<L, PairShape{true, true}>(frame, list, scratch, sums)
+                                                 : SumPairTermsIn<L, PairShape{true, false}>(frame, list, scratch, sums);
 }

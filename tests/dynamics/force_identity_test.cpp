@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "dynamics/constant_pressure.h"
 #include "dynamics/constant_volume.h"
+#include "geometry/scalar_lane.h"
 #include "interaction/forces.h"
 #include "interaction/pair_kernels.h"
 #include "support/crystals.h"
@@ -64,13 +66,27 @@ void ExpectSameTrajectory(const SimulationState& expected, const std::string& wh
 
 using ForceIdentityTest = ScratchTest;
 
+// Coordinates exactly on the box's faces, where the kernels for atoms
+// strictly inside the box must not be used: of the atoms in the planes
+// x = 0, y = 0 and z = 0 (within the jitter), the first two in each go to
+// 0 and 1, a whole edge apart in that coordinate (the same plane).
+void PutAtomsOnTheFaces() {
+  for (int c = 0; c < 3; ++c) {
+    int moved = 0;
+    for (int atom = 0; atom < State.NumAtoms && moved < 2; ++atom)
+      if (std::fabs(MinimumImage(State.Position[atom][c])) < 0.05) State.Position[atom][c] = moved++ == 0 ? 0.0 : 1.0;
+  }
+}
+
 TEST_F(ForceIdentityTest, ForcesMatchTheReferenceOnThermalCrystals) {
   for (const Crystal& crystal : Crystals)
     for (const bool deformed : {false, true})
-      for (const PairKernels* path : RunnablePairKernels()) {
+      for (const bool faces : {false, true})
+        for (const PairKernels* path : RunnablePairKernels()) {
         const std::string where = std::string(crystal.name) + (deformed ? " deformed box, " : " unit box, ") +
-                                  std::string(path->name);
+                                  (faces ? "atoms on the faces, " : "") + std::string(path->name);
         PrepareThermalCrystal(crystal.lattice, crystal.cells, 0.02, 1.0);
+        if (faces) PutAtomsOnTheFaces();
         if (deformed) DeformBox();
         State.TargetPressure = 0.7;
         State.Acceleration[0] = {1.0, 2.0, 3.0};  // something to save as AccelerationOld
