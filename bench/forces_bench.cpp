@@ -1,9 +1,10 @@
 // Speed of the force evaluation, the potential energy, one time step of
 // either run and a whole 500-step run, each against the literal reference
 // of tests/support/reference_forces.h, for the 108-atom FCC and the 128-atom
-// BCC argon crystals. The production routines use the widest pair-kernel
-// path of this processor; "portable" rows force the scalar path, "without
-// AVX2" rows the path of a processor without AVX2.
+// BCC argon crystals. The production routines use the pair-kernel path
+// chosen for this processor; "portable" rows force the scalar path,
+// "without AVX2" rows the path of a processor without AVX2, "AVX2" and
+// "AVX-512" rows those paths (skipped where the processor lacks them).
 //
 //   bench_forces_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -23,8 +24,9 @@
 namespace {
 
 // Portable: one pair at a time; WithoutAvx2: the path of a processor
-// without AVX2 (SSE2 on x86-64); Production: the widest path of this one.
-enum Variant : int { Reference, Portable, WithoutAvx2, Production };
+// without AVX2 (SSE2 on x86-64); Avx2, Avx512: those paths; Production: the
+// path chosen for this processor.
+enum Variant : int { Reference, Portable, WithoutAvx2, Avx2, Avx512, Production };
 
 struct System {
   const char* name;
@@ -41,11 +43,11 @@ const System& Prepare(benchmark::State& state) {
   PrepareThermalCrystal(system.lattice, system.cells, 0.02, 1.0);
   State.TargetPressure = system.pressure;
   const Variant variant = static_cast<Variant>(state.range(1));
-  const PairKernels& without_avx2 = UsePairKernels(Sse2PairKernels) ? Sse2PairKernels : PortablePairKernels;
-  UsePairKernels(variant == Portable      ? PortablePairKernels
-                 : variant == WithoutAvx2 ? without_avx2
-                                          : *RunnablePairKernels().back());
-  const char* const names[] = {"reference", "portable", "without AVX2", "production"};
+  if (variant == Portable) UsePairKernels(PortablePairKernels);
+  if (variant == WithoutAvx2 && !UsePairKernels(Sse2PairKernels)) UsePairKernels(PortablePairKernels);
+  if (variant == Avx2 && !UsePairKernels(Avx2PairKernels)) state.SkipWithError("this processor has no AVX2");
+  if (variant == Avx512 && !UsePairKernels(Avx512PairKernels)) state.SkipWithError("this processor has no AVX-512");
+  const char* const names[] = {"reference", "portable", "without AVX2", "AVX2", "AVX-512", "production"};
   state.SetLabel(std::string(system.name) + " " + names[variant] +
                  (variant >= WithoutAvx2 ? std::string(" (") + std::string(ActivePairKernels().name) + ")" : ""));
   ComputeForces();
@@ -54,7 +56,7 @@ const System& Prepare(benchmark::State& state) {
 
 void Variants(benchmark::internal::Benchmark* b) {
   for (int system = 0; system < 2; ++system)
-    for (const int variant : {Reference, Portable, WithoutAvx2, Production}) b->Args({system, variant});
+    for (const int variant : {Reference, Portable, WithoutAvx2, Avx2, Avx512, Production}) b->Args({system, variant});
 }
 
 void BM_ComputeForces(benchmark::State& state) {

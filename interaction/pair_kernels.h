@@ -89,11 +89,12 @@ struct PairKernels {
 };
 
 // The portable path (one pair at a time, any processor), and the vector
-// paths of x86-64: SSE2, which every such processor has, and AVX2 (null
-// kernels where the compiler cannot build them).
+// paths of x86-64: SSE2, which every such processor has, AVX2 and AVX-512
+// (null kernels where the compiler cannot build them).
 extern const PairKernels PortablePairKernels;
 extern const PairKernels Sse2PairKernels;
 extern const PairKernels Avx2PairKernels;
+extern const PairKernels Avx512PairKernels;
 
 // The kernels in use: the widest path the processor runs, unless a test or
 // benchmark has chosen another (held in the state record, so a reset of the
