@@ -490,8 +490,8 @@ void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_
 }
 
 // The analysis proper; the sample file exists and the counts are positive.
-// A file that the analysis reads only a few MB of (by default 4000 g(r)
-// samples) is read once, at once; a longer one is streamed, pass after pass.
+// A file that the analysis reads at most 16 MB of (4000 g(r) samples) is read
+// once, at once; a longer one is streamed, pass after pass.
 void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisTable& table) {
   const auto record_values = static_cast<std::size_t>(values_per_record);
   const auto expected = static_cast<std::size_t>(sample_count);

@@ -107,10 +107,19 @@ char* PutDigits(std::uint64_t& n, int count, char* end) {
   return end;
 }
 
-int DigitCount(std::uint64_t n) {
-  int count = 1;
-  for (; n >= 10; n /= 10) ++count;
-  return count;
+// Writes the digits of `n`, at least one, before `end`; returns the first.
+char* PutInteger(std::uint64_t n, char* end) {
+  for (; n >= 100; n /= 100) {
+    end -= 2;
+    std::copy_n(DigitPairs.data() + 2 * (n % 100), 2, end);
+  }
+  if (n < 10) {
+    *--end = static_cast<char>('0' + n);
+    return end;
+  }
+  end -= 2;
+  std::copy_n(DigitPairs.data() + 2 * n, 2, end);
+  return end;
 }
 
 // "ddd.ddd" ("ddd." without decimals) of a magnitude scaled by 10^decimals,
@@ -120,7 +129,7 @@ std::string_view FixedText(std::uint64_t scaled, int decimals, DigitBuffer& buff
   char* const end = buffer.data() + buffer.size();
   char* text = PutDigits(scaled, decimals, end);
   *--text = '.';
-  text = PutDigits(scaled, DigitCount(scaled), text);
+  text = PutInteger(scaled, text);
   return std::string_view(text, end);
 }
 

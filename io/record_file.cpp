@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string_view>
 
 #include "io/fatal.h"
@@ -173,7 +174,11 @@ std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::s
   const auto file_bytes = static_cast<std::size_t>(info.st_size);
   const std::size_t wanted = max_records <= file_bytes / framed_bytes ? max_records * framed_bytes : file_bytes;
   if (wanted > max_bytes) return std::nullopt;
-  records.storage = std::make_unique_for_overwrite<double[]>((MarkerBytes + wanted) / ValueBytes + 1);
+  try {
+    records.storage = std::make_unique_for_overwrite<double[]>((MarkerBytes + wanted) / ValueBytes + 1);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // streamed in the memory there is
+  }
   auto* const bytes = reinterpret_cast<unsigned char*>(records.storage.get()) + MarkerBytes;
   const std::size_t got = ReadUpTo(file.descriptor, reinterpret_cast<char*>(bytes), wanted, path);
   const auto marker_fits = [&](std::size_t offset) { return GetLittleEndian(bytes + offset, MarkerBytes) == record_bytes; };

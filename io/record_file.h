@@ -65,8 +65,8 @@ struct RecordsInMemory {
 
 // Reads the first `max_records` records of exactly `values_per_record`
 // doubles with one read of the file, when that reads at most `max_bytes`;
-// stops where a RecordReader would. Nothing when the file is longer (or is
-// no regular file): a RecordReader streams it. The file must exist: failing
+// stops where a RecordReader would. Nothing when the file is longer, is no
+// regular file or finds no memory to be held in: a RecordReader streams it. The file must exist: failing
 // to open or to read it ends the program (exit status 2).
 std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::size_t values_per_record,
                                                  std::size_t max_records, std::size_t max_bytes);

@@ -244,6 +244,34 @@ TEST(FormatAgainstCLibrary, LargeRandomTableGivesTheSameFields) {
   }
 }
 
+// The fields of the tables and trajectories (F12.6, F12.8, F15.8 and the
+// like) over the magnitudes they hold: every value below 2^53 is rounded in
+// integers, so the table reaches its edges: ties at the last decimal (odd
+// multiples of 2^-k), values just below and above a tie, the largest
+// magnitudes that still take the exact path and the smallest beyond it.
+TEST(FormatAgainstCLibrary, TableFieldsOfEveryMagnitudeGiveTheSameFields) {
+  TestRandom random(1221);
+  const auto value = [&random]() -> double {
+    switch (random.Below(5)) {
+      case 0: return (random.Uniform() - 0.5) * std::pow(10.0, static_cast<double>(random.Below(22)) - 12.0);
+      case 1: {  // a tie at some number of decimals, and its neighbours
+        const double tie = std::ldexp(static_cast<double>(2 * random.Below(1u << 20) + 1), -static_cast<int>(random.Below(40)));
+        return random.Percent(50) ? tie : std::nextafter(tie, random.Percent(50) ? 0.0 : 1e300);
+      }
+      case 2: return std::ldexp(1.0, 53) - static_cast<double>(random.Below(1000)) * (random.Percent(50) ? 1.0 : -1.0);
+      case 3: return std::bit_cast<double>(random.Next() & 0x7FFFFFFFFFFFFFFFu) * (random.Percent(50) ? -1.0 : 1.0);
+      default: return static_cast<double>(random.Below(1u << 30)) * 1e-6;
+    }
+  };
+  for (int i = 0; i < 300000; ++i) {
+    const double v = value();
+    const int decimals = static_cast<int>(random.Below(11));
+    const int width = decimals + 2 + static_cast<int>(random.Below(20));
+    ASSERT_EQ(FormatFixed(v, width, decimals), ReferenceFormatFixed(v, width, decimals))
+        << std::hexfloat << v << " in F" << width << "." << decimals;
+  }
+}
+
 TEST(FormatAgainstCLibrary, HugeMagnitudesInFixedFields) {
   for (const double value : {1e300, -1.7976931348623157e308, 123456789012345678901234567890.0})
     for (const int decimals : {0, 6, 40, 400}) {
