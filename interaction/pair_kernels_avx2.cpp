@@ -51,6 +51,13 @@ alignas(32) constexpr CompressTables Compress = MakeCompressTables();
 struct Avx2Lane {
   static constexpr int Width = 4;
 
+  // first[e] for the four 32-bit elements e. The masked form with every
+  // lane set: the plain one leaves GCC 12 warning of an unset source.
+  static __m256d Gather(const double* first, __m128i elements) {
+    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), first, elements, every, 8);
+  }
+
   struct Mask {
     __m256d m;
   };
@@ -70,7 +77,8 @@ struct Avx2Lane {
     return {_mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&lanes[4 - first])))};
   }
 
-  // Four rows (x, y, z, 0) of the atoms j[0 ... 3], transposed.
+  // Four rows (x, y, z, 0) of the atoms j[0 ... 3], transposed (gathers of
+  // x, y and z measured no faster).
   static void LoadPositions(const double (*s)[4], const int* j, Avx2Lane (&out)[3]) {
     const __m256d r0 = _mm256_load_pd(s[j[0]]);
     const __m256d r1 = _mm256_load_pd(s[j[1]]);
@@ -96,14 +104,8 @@ struct Avx2Lane {
   // The three coefficients of each row gathered, one vector each (a row is
   // three doubles: element 3 m + c).
   static void LoadTableRows(const InteractionTable& table, Rows rows, Avx2Lane (&out)[3]) {
-    const double* const first = table[0].data();
     const __m128i elements = _mm_add_epi32(_mm_add_epi32(rows.m, rows.m), rows.m);
-    // The masked form with every lane set: the plain one leaves GCC 12 warning of an unset source.
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    out[0] = _mm256_mask_i32gather_pd(zero, first, elements, every, 8);
-    out[1] = _mm256_mask_i32gather_pd(zero, first + 1, elements, every, 8);
-    out[2] = _mm256_mask_i32gather_pd(zero, first + 2, elements, every, 8);
+    for (int c = 0; c < 3; ++c) out[c] = Gather(table[0].data() + c, elements);
   }
 
   // Four rows (v0, v1, v2, 0): the transpose of LoadPositions.
