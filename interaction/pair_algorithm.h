@@ -17,6 +17,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 
 #include "geometry/lanes.h"
 #include "interaction/pair_kernels.h"
@@ -209,6 +210,16 @@ template <typename L>
   return true;
 }
 
+// Four doubles as one vector of whatever width the instruction set has
+// (GCC's vector extension): lane by lane the same IEEE operations as four
+// scalars, in a form the compiler keeps in registers without shuffles.
+using Row4 = double __attribute__((vector_size(32)));
+
+// By reference: a vector passed or returned by value would change the
+// calling convention between instruction sets.
+[[gnu::always_inline]] inline void LoadRow(Row4& row, const double* p) { std::memcpy(&row, p, sizeof row); }
+[[gnu::always_inline]] inline void StoreRow(double* p, const Row4& row) { std::memcpy(p, &row, sizeof row); }
+
 // Atom i's running sum of g d, started from what its earlier partners took
 // off it, what it takes off each partner and, with Virial, the pressure
 // tensor's running sums, its kinetic tensor after its pairs: one pass over
@@ -217,31 +228,29 @@ template <bool Virial>
 [[gnu::always_inline]] inline void AddForceSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
                                                 int end, PairSums& sums) {
   double(*const partner)[4] = sums.partner;
-  const double(*const gd)[4] = reinterpret_cast<const double(*)[4]>(kept.gd);
-  // Row a of the tensor takes the pair virial (g x_a) x_b for b = 0 ... 3 at once.
-  const double(*const gx)[4] = reinterpret_cast<const double(*)[4]>(kept.gx);
-  const double(*const x)[4] = reinterpret_cast<const double(*)[4]>(kept.xr);
-  alignas(32) double a[4] = {partner[i][0], partner[i][1], partner[i][2], partner[i][3]};
-  alignas(32) double t[3][4];
+  Row4 a;
+  LoadRow(a, partner[i]);
+  // Row r of the tensor takes the pair virial (g x_r) x_b for b = 0 ... 3 at once.
+  Row4 t[3] = {};
   if (Virial)
-    for (int r = 0; r < 3; ++r)
-      for (int b = 0; b < 4; ++b) t[r][b] = b < 3 ? sums.tensor[3 * r + b] : 0.0;
+    for (int r = 0; r < 3; ++r) t[r] = Row4{sums.tensor[3 * r], sums.tensor[3 * r + 1], sums.tensor[3 * r + 2], 0.0};
   for (int k = begin; k < end; ++k) {
+    Row4 gd;
+    LoadRow(gd, kept.gd + 4 * k);
+    a += gd;
     double* const p = partner[kept.j[k]];
-#pragma GCC unroll 4
-    for (int c = 0; c < 4; ++c) a[c] += gd[k][c];
-    double taken[4];  // read whole, then written: one vector each way
-#pragma GCC unroll 4
-    for (int c = 0; c < 4; ++c) taken[c] = p[c] - gd[k][c];
-#pragma GCC unroll 4
-    for (int c = 0; c < 4; ++c) p[c] = taken[c];
-    if (Virial)
+    Row4 taken;
+    LoadRow(taken, p);
+    StoreRow(p, taken - gd);
+    if (Virial) {
+      const double* const gx = kept.gx + 4 * k;
+      Row4 x;
+      LoadRow(x, kept.xr + 4 * k);
 #pragma GCC unroll 3
-      for (int r = 0; r < 3; ++r)
-#pragma GCC unroll 4
-        for (int b = 0; b < 4; ++b) t[r][b] += gx[k][r] * x[k][b];
+      for (int r = 0; r < 3; ++r) t[r] += gx[r] * x;
+    }
   }
-  for (int c = 0; c < 4; ++c) partner[i][c] = a[c];
+  StoreRow(partner[i], a);
   if (Virial)
     for (int r = 0; r < 3; ++r)
       for (int b = 0; b < 3; ++b) sums.tensor[3 * r + b] = t[r][b] + frame.kinetic[i][3 * r + b];
