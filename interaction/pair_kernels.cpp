@@ -29,9 +29,10 @@ bool ProcessorRuns(const PairKernels& kernels) {
 }
 
 // AVX-512 where the processor has it: on a Zen 4 core (which splits each
-// 512-bit operation in two) a step of the 108-atom crystal measured 10 %
-// fewer cycles than with AVX2 at constant volume and 5 % fewer at constant
-// pressure, with a quarter fewer instructions.
+// 512-bit operation in two) a step took a quarter fewer instructions than
+// with AVX2 and, as the least of interleaved runs of 20 000 steps, 1 to 8 %
+// fewer cycles at constant volume for the 108-atom crystal (9 and 12 % for
+// 125 and 128 atoms) and 10 to 15 % fewer at constant pressure.
 const PairKernels& WidestKernels() {
   if (ProcessorRuns(Avx512PairKernels)) return Avx512PairKernels;
   if (ProcessorRuns(Avx2PairKernels)) return Avx2PairKernels;

@@ -21,8 +21,10 @@
 // Everything below is built for AVX-512 and runs only where the processor
 // has it; nothing here is shared with the code of other files (the lane type
 // lives in an unnamed namespace, so every instantiation is this file's own).
+// Loops the compiler vectorizes by itself keep 256-bit vectors: the rows of
+// four of the sums, put into 512-bit registers, measured slower.
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512vl")
+#pragma GCC target("avx512f,avx512vl,prefer-vector-width=256")
 
 #include "interaction/pair_algorithm.h"
 
@@ -96,23 +98,17 @@ struct Avx512Lane {
               RowPair(row(rows.m[4]), row(rows.m[6])), RowPair(row(rows.m[5]), row(rows.m[7])), out);
   }
 
-  // Eight rows (v0, v1, v2, 0): the transpose of LoadPositions.
+  // Eight rows (v0, v1, v2, 0): the transpose of LoadPositions. v0 and v1
+  // interleaved, four lanes at a time, then two rows at a time with v2 put
+  // between them; the mask zeroes the fourth entries.
   static void StoreRows(const Avx512Lane (&v)[3], double* p) {
-    // Lanes 0 ... 3, then 4 ... 7, of v0 and v1 interleaved, and of v2 and 0.
-    const __m512i low = _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11);
-    const __m512i high = _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15);
-    const __m512d zero = _mm512_setzero_pd();
-    const __m512d xy0123 = _mm512_permutex2var_pd(v[0].v, low, v[1].v);  // x0 y0 x1 y1 x2 y2 x3 y3
-    const __m512d xy4567 = _mm512_permutex2var_pd(v[0].v, high, v[1].v);
-    const __m512d z0123 = _mm512_permutex2var_pd(v[2].v, low, zero);  // z0 0 z1 0 z2 0 z3 0
-    const __m512d z4567 = _mm512_permutex2var_pd(v[2].v, high, zero);
-    // Rows 0 and 1 of four lanes' pairs, then rows 2 and 3.
-    const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
-    const __m512i second = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
-    _mm512_storeu_pd(p, _mm512_permutex2var_pd(xy0123, first, z0123));
-    _mm512_storeu_pd(p + 8, _mm512_permutex2var_pd(xy0123, second, z0123));
-    _mm512_storeu_pd(p + 16, _mm512_permutex2var_pd(xy4567, first, z4567));
-    _mm512_storeu_pd(p + 24, _mm512_permutex2var_pd(xy4567, second, z4567));
+    const __m512d xy0123 = _mm512_permutex2var_pd(v[0].v, _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11), v[1].v);
+    const __m512d xy4567 = _mm512_permutex2var_pd(v[0].v, _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15), v[1].v);
+    const auto rows = [&v](__m512d xy, __m512i order) { return _mm512_maskz_permutex2var_pd(0x77, xy, order, v[2].v); };
+    _mm512_storeu_pd(p, rows(xy0123, _mm512_setr_epi64(0, 1, 8, 0, 2, 3, 9, 0)));
+    _mm512_storeu_pd(p + 8, rows(xy0123, _mm512_setr_epi64(4, 5, 10, 0, 6, 7, 11, 0)));
+    _mm512_storeu_pd(p + 16, rows(xy4567, _mm512_setr_epi64(0, 1, 12, 0, 2, 3, 13, 0)));
+    _mm512_storeu_pd(p + 24, rows(xy4567, _mm512_setr_epi64(4, 5, 14, 0, 6, 7, 15, 0)));
   }
 
   // The compress into a register, then an ordinary store: the compress
