@@ -29,10 +29,11 @@ bool ProcessorRuns(const PairKernels& kernels) {
 }
 
 // AVX-512 where the processor has it: on a Zen 4 core (which splits each
-// 512-bit operation in two) a step took a quarter fewer instructions than
-// with AVX2 and, as the least of interleaved runs of 20 000 steps, 1 to 8 %
-// fewer cycles at constant volume for the 108-atom crystal (9 and 12 % for
-// 125 and 128 atoms) and 10 to 15 % fewer at constant pressure.
+// 512-bit operation in two) a step of the 108-atom crystal took a quarter
+// fewer instructions than with AVX2 and, as the least of 15 interleaved runs
+// of 20 000 steps, 11 % fewer cycles at constant volume (62 500 against
+// 70 500) and 13 % fewer at constant pressure (103 000 against 118 000);
+// 10 and 14 % fewer at constant volume for 125 and 128 atoms.
 const PairKernels& WidestKernels() {
   if (ProcessorRuns(Avx512PairKernels)) return Avx512PairKernels;
   if (ProcessorRuns(Avx2PairKernels)) return Avx2PairKernels;
