@@ -61,16 +61,28 @@ class StopRule {
   bool Done() const { return done_; }
   const SeriesStatistics& Result() const { return result_; }
 
-  void Take(double lag_sum) {
-    const std::size_t t = next_lag_++;
-    if (t == 0) {
-      variance_ = lag_sum * (1.0 / static_cast<double>(n_ - 1));
+  // Takes the lag sums of the next `count` lags, sums[0], sums[stride], ...,
+  // until done. The divisions of a few lags are formed before their stop
+  // tests, so that they overlap; those past a stop are not used.
+  void Take(const double* sums, std::size_t count, std::size_t stride) {
+    if (done_ || count == 0) return;
+    if (next_lag_ == 0) {
+      variance_ = sums[0] * (1.0 / static_cast<double>(n_ - 1));
       if (variance_ == 0.0) return Finish({mean_, 0.0, static_cast<double>(n_)});
     }
-    const double rho = lag_sum / (static_cast<double>(n_ - t) * variance_);
-    if (t > 0 && rho <= 0.0) return FinishWithSum();
-    rho_sum_ += rho;
-    if (t == n_ / 2) FinishWithSum();
+    constexpr std::size_t Chunk = 8;
+    for (std::size_t start = 0; start < count; start += Chunk) {
+      const std::size_t chunk = std::min(Chunk, count - start);
+      std::array<double, Chunk> rho{};
+      for (std::size_t q = 0; q < chunk; ++q)
+        rho[q] = sums[(start + q) * stride] / (static_cast<double>(n_ - (next_lag_ + q)) * variance_);
+      for (std::size_t q = 0; q < chunk; ++q) {
+        const std::size_t t = next_lag_++;
+        if (t > 0 && rho[q] <= 0.0) return FinishWithSum();
+        rho_sum_ += rho[q];
+        if (t == n_ / 2) return FinishWithSum();
+      }
+    }
   }
 
  private:
@@ -138,6 +150,29 @@ struct SampleFile {
   void Progress(std::size_t done) const { UpdateProgress(static_cast<int>(done)); }
 };
 
+// One AVX-512 register, two AVX2 or four SSE2 registers.
+constexpr std::size_t Lanes = 8;
+using LaneGroup = std::array<double, Lanes>;
+
+[[gnu::always_inline]] inline LaneGroup Load(const double* from) {
+  LaneGroup group;
+  std::copy_n(from, Lanes, group.begin());
+  return group;
+}
+
+// sums[c] += row[c] for c < columns, a group of Lanes at a time (the sums
+// and the row may not overlap, which the compiler cannot see itself).
+[[gnu::always_inline]] inline void AddRow(double* sums, const double* row, std::size_t columns) {
+  std::size_t c = 0;
+  for (; c + Lanes <= columns; c += Lanes) {
+    const LaneGroup r = Load(row + c);
+    LaneGroup s = Load(sums + c);
+    for (std::size_t k = 0; k < Lanes; ++k) s[k] += r[k];
+    std::copy_n(s.begin(), Lanes, sums + c);
+  }
+  for (; c < columns; ++c) sums[c] += row[c];
+}
+
 // The column sums of the first rows (at most max_rows), and the 1-based
 // number of the first row holding a value that is not finite (0 if none).
 struct ColumnSums {
@@ -172,7 +207,7 @@ ColumnSums SumColumns(const Source& source, std::size_t columns, std::size_t max
     const double* const row = reader.Next();
     if (row == nullptr) break;
     ++result.rows;
-    for (std::size_t c = 0; c < columns; ++c) result.sums[c] += row[c];
+    AddRow(result.sums.data(), row, columns);
   }
   if (!std::all_of(result.sums.begin(), result.sums.end(), [](double x) { return std::isfinite(x); }))
     result.first_non_finite_row = FirstNonFiniteRow(source, columns, result.rows);
@@ -201,7 +236,9 @@ struct LagBatch {
   std::span<const std::size_t> columns;  // column numbers
   std::size_t first_lag = 0;
   std::size_t lags = 0;
-  std::vector<double> sums;  // [l][a], for column columns[a]
+  std::vector<double> sums;  // of lag l, column columns[a]: at l * lag_stride + a * column_stride
+  std::size_t lag_stride = 0;
+  std::size_t column_stride = 0;
   // Storage that the passes share, so that it is allocated once.
   Scratch window;
   Scratch current;
@@ -227,16 +264,6 @@ class DeviationWindow {
   std::size_t width_;
   double* slots_;
 };
-
-// One AVX-512 register, two AVX2 or four SSE2 registers.
-constexpr std::size_t Lanes = 8;
-using LaneGroup = std::array<double, Lanes>;
-
-[[gnu::always_inline]] inline LaneGroup Load(const double* from) {
-  LaneGroup group;
-  std::copy_n(from, Lanes, group.begin());
-  return group;
-}
 
 // sums[a] += earlier[a] * current[a] for a < width. The sums are
 // independent; each group of Lanes is loaded whole before it is stored, so
@@ -290,6 +317,8 @@ void FormLagSums(const Source& source, std::size_t rows, const std::vector<doubl
   double* const current = batch.current.AtLeast(width);
   DeviationWindow window(offset + batch.lags, width, batch.window);
   batch.sums.assign(batch.lags * width, 0.0);
+  batch.lag_stride = width;
+  batch.column_stride = 1;
   auto reader = source.Open();
   std::optional<decltype(source.Open())> lagging_reader;
   if (delay > 0) lagging_reader.emplace(source.Open());
@@ -361,12 +390,11 @@ void FormLagSums(const SamplesInMemory& samples, std::size_t rows, const std::ve
     for (std::size_t a = 0; a < width; ++a)
       deviations[a * length + rows - 1 - j] = row[batch.columns[a]] - means[batch.columns[a]];
   }
-  double* const column_sums = batch.current.AtLeast(batch.lags);
   batch.sums.resize(batch.lags * width);
-  for (std::size_t a = 0; a < width; ++a) {
-    ColumnLagSums(deviations + a * length, rows, batch.first_lag, batch.lags, column_sums);
-    for (std::size_t l = 0; l < batch.lags; ++l) batch.sums[l * width + a] = column_sums[l];
-  }
+  batch.lag_stride = 1;
+  batch.column_stride = batch.lags;
+  for (std::size_t a = 0; a < width; ++a)
+    ColumnLagSums(deviations + a * length, rows, batch.first_lag, batch.lags, batch.sums.data() + a * batch.lags);
 }
 
 // The lags of one batch: a few at first, doubling from batch to batch, no
@@ -417,10 +445,9 @@ std::vector<SeriesStatistics> ColumnStatistics(const Source& source, std::size_t
     for (std::size_t start = 0; start < open.size(); start += per_pass) {
       batch.columns = std::span(open).subspan(start, std::min(per_pass, open.size() - start));
       FormLagSums(source, rows, means, batch);
-      const std::size_t width = batch.columns.size();
-      for (std::size_t a = 0; a < width; ++a) {
+      for (std::size_t a = 0; a < batch.columns.size(); ++a) {
         StopRule& stop = stops[batch.columns[a] - first];
-        for (std::size_t l = 0; l < batch.lags && !stop.Done(); ++l) stop.Take(batch.sums[l * width + a]);
+        stop.Take(batch.sums.data() + a * batch.column_stride, batch.lags, batch.lag_stride);
       }
     }
     batch.first_lag += batch.lags;
