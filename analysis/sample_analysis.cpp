@@ -113,12 +113,13 @@ class StopRule {
 // pass costs no reading.
 
 // Rows in memory, `stride` doubles apart: a series (one column) or a sample
-// file read at once.
+// file read at once, whose analysis shows its progress.
 struct SamplesInMemory {
   static constexpr bool Held = true;
   const double* first;
   std::size_t stride;
   std::size_t rows;
+  bool shows_progress = false;
 
   const double* Row(std::size_t i) const { return first + i * stride; }
 
@@ -129,7 +130,9 @@ struct SamplesInMemory {
   };
   Reader Open() const { return {*this}; }
   void Changed() const {}
-  void Progress(std::size_t) const {}
+  void Progress(std::size_t done) const {
+    if (shows_progress) UpdateProgress(static_cast<int>(done));
+  }
 };
 
 // A sample file of `columns` values per record, read anew by every pass.
@@ -355,7 +358,9 @@ constexpr std::size_t SweepLags = SweepGroups * Lanes;
 // followed by SweepLags zeros. A sweep over j forms SweepLags lags at once;
 // a lag whose first term comes later in j takes products with those zeros
 // before it, which leave its sum +0 until its first term, as a sum begun
-// there would be: every sum is the ordered one.
+// there would be: every sum is the ordered one. (That takes finite
+// deviations; with one that is not, the variance is not finite either, and
+// every statistic but the mean is NaN however the sums are formed.)
 [[gnu::target_clones("avx512f", "avx2", "default")]]
 void ColumnLagSums(const double* newest_first, std::size_t rows, std::size_t first_lag, std::size_t lags,
                    double* sums) {
@@ -524,7 +529,7 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
   const auto expected = static_cast<std::size_t>(sample_count);
   if (const std::optional<RecordsInMemory> held =
           ReadRecordsAtOnce(table.sample_file, record_values, expected, State.HeldSampleFileBytes))
-    AnalyzeRecords(SamplesInMemory{held->first, held->stride, held->rows}, sample_count, record_values, table);
+    AnalyzeRecords(SamplesInMemory{held->first, held->stride, held->rows, true}, sample_count, record_values, table);
   else
     AnalyzeRecords(SampleFile{table.sample_file, record_values}, sample_count, record_values, table);
 }

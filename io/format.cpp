@@ -143,21 +143,29 @@ std::string NonFinite(double value, int width) {
   return RightAligned(sign + "Inf", width);
 }
 
-// Appends the sign and body, right-aligned, when they fit, or with the
-// body's optional leading "0" dropped ("-0.12" becomes "-.12"); otherwise
-// the field is asterisks.
+// The body that a field of `room` characters holds after a sign of
+// `sign_size`: the whole body when it fits, else without its optional
+// leading "0" ("-0.12" becomes "-.12"); nothing when that does not fit
+// either (the field is asterisks).
+std::optional<std::string_view> FittedBody(std::string_view body, std::size_t sign_size, bool leading_zero_optional,
+                                           std::size_t room) {
+  if (leading_zero_optional && sign_size + body.size() > room) body.remove_prefix(1);
+  if (sign_size + body.size() > room) return std::nullopt;
+  return body;
+}
+
+// Appends the sign and body right-aligned, or asterisks (see FittedBody).
 void AppendFitted(std::string& out, std::string_view sign, std::string_view body, bool leading_zero_optional,
                   int width) {
   const auto room = static_cast<std::size_t>(width > 0 ? width : 0);
-  if (leading_zero_optional && sign.size() + body.size() > room) body.remove_prefix(1);
-  if (sign.size() + body.size() > room) {
+  const std::optional<std::string_view> kept = FittedBody(body, sign.size(), leading_zero_optional, room);
+  if (!kept) {
     out.append(room, '*');
     return;
   }
-  // One append of the whole field, the text then written over its end.
-  out.append(room, ' ');
-  char* const text = out.data() + out.size() - sign.size() - body.size();
-  std::copy(body.begin(), body.end(), std::copy(sign.begin(), sign.end(), text));
+  out.append(room - sign.size() - kept->size(), ' ');
+  out += sign;
+  out += *kept;
 }
 
 // The exponent part of an E field: E+ee up to two digits, +eee beyond.
@@ -204,29 +212,40 @@ void AppendFixed(std::string& out, double value, int width, int decimals) {
     out += NonFinite(value, width);
     return;
   }
-  DigitBuffer buffer;
-  std::string spill;
-  std::string with_point;
-  std::string_view body;
-  const std::optional<std::uint64_t> scaled =
-      decimals <= ExactDecimalsMax ? ScaledExactly(std::fabs(value), decimals) : std::nullopt;
-  if (scaled) {
-    body = FixedText(*scaled, decimals, buffer);
-  } else {
-    body = Digits(std::fabs(value), std::chars_format::fixed, decimals, buffer, spill);
-    // The point is printed even without decimals ("2." in F4.0).
-    if (decimals == 0) {
-      with_point = std::string(body) + '.';
-      body = with_point;
-    }
-  }
   // Negative zero and negative values that round to zero keep their sign.
   const std::string_view sign = std::signbit(value) ? Minus : std::string_view();
-  // The zero before the point may go only when a digit follows it. Integer
-  // digits start with 0 only when they are that 0 (one byte is read back: a
-  // wider read of the digits just stored would wait for them).
-  const bool leading_zero_optional = decimals > 0 && body.front() == '0';
-  AppendFitted(out, sign, body, leading_zero_optional, width);
+  const auto room = static_cast<std::size_t>(width);
+  DigitBuffer buffer;
+  const std::optional<std::uint64_t> scaled =
+      decimals <= ExactDecimalsMax ? ScaledExactly(std::fabs(value), decimals) : std::nullopt;
+  if (scaled && room <= buffer.size()) {
+    // The digits at the back of a field of blanks, the sign before them: the
+    // field is appended whole, with no copy of its parts.
+    buffer.fill(' ');
+    const std::string_view digits = FixedText(*scaled, decimals, buffer);
+    // The zero before the point may go only when a digit follows it. Integer
+    // digits start with 0 only when they are that 0 (one byte is read back:
+    // a wider read of the digits just stored would wait for them).
+    const std::optional<std::string_view> kept =
+        FittedBody(digits, sign.size(), decimals > 0 && digits.front() == '0', room);
+    if (!kept) {
+      out.append(room, '*');
+      return;
+    }
+    if (!sign.empty()) buffer[buffer.size() - kept->size() - 1] = sign.front();
+    out.append(buffer.data() + buffer.size() - room, room);
+    return;
+  }
+  std::string spill;
+  std::string with_point;
+  std::string_view body = scaled ? FixedText(*scaled, decimals, buffer)
+                                 : Digits(std::fabs(value), std::chars_format::fixed, decimals, buffer, spill);
+  // The point is printed even without decimals ("2." in F4.0).
+  if (!scaled && decimals == 0) {
+    with_point = std::string(body) + '.';
+    body = with_point;
+  }
+  AppendFitted(out, sign, body, decimals > 0 && body.starts_with("0."), width);
 }
 
 std::string FormatFixed(double value, int width, int decimals) {

@@ -272,8 +272,9 @@ TEST(FormatAgainstCLibrary, TableFieldsOfEveryMagnitudeGiveTheSameFields) {
   }
 }
 
+// Huge magnitudes, and small ones in fields wider than any table has.
 TEST(FormatAgainstCLibrary, HugeMagnitudesInFixedFields) {
-  for (const double value : {1e300, -1.7976931348623157e308, 123456789012345678901234567890.0})
+  for (const double value : {1e300, -1.7976931348623157e308, 123456789012345678901234567890.0, 0.125, -2.5})
     for (const int decimals : {0, 6, 40, 400}) {
       EXPECT_EQ(FormatFixed(value, 1000, decimals), ReferenceFormatFixed(value, 1000, decimals)) << value;
       EXPECT_EQ(FormatFixed(value, 12, decimals), ReferenceFormatFixed(value, 12, decimals)) << value;
