@@ -6,10 +6,11 @@
 // The sums over pairs run in one fixed order: i = 1 ... N, j = i+1 ... N,
 // each atom's own kinetic term after its pairs. The dynamics is chaotic,
 // so that order, and every rounding in a pair, is part of the results.
-// The per-pair work is independent from pair to pair and is done by the
-// pair kernels, several pairs at a time (interaction/pair_kernels.h), over
-// the pairs of the pair list (interaction/pair_list.h); only the sums are
-// formed here, in that order.
+// The pair kernels (interaction/pair_kernels.h) do the per-pair work,
+// several pairs at a time, over the pairs of the pair list
+// (interaction/pair_list.h), and form the sums atom by atom in that order;
+// here the frame is set up and the sums become accelerations, pressure
+// tensor, box acceleration and energies.
 //
 // Pairs at or beyond the cut-off contribute exact zeros (table row 0), and
 // so do the pairs that the list and the kernels leave out. An accumulator
@@ -76,7 +77,7 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   frame.inside = inside;
 }
 
-// Room in the scratch arrays for one atom's pairs and the widest vector.
+// Room in the scratch arrays for a block of atoms' pairs and the widest vector.
 void SizeScratch(KeptPairs& scratch) {
   constexpr std::size_t room = PairBlockRoom;
   scratch.first.resize(PairBlockAtoms + 1);

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "state/limits.h"
-
 // The partners j > i of every atom that may come within the cut-off before
 // the list must be rebuilt, in increasing order: partners[start[i] ...
 // start[i + 1]). Built at scaled positions `positions`; `complete` lists
@@ -26,9 +24,9 @@ struct PairList {
 
 // The listed pairs that may have a non-zero term (the others are exact
 // zeros), in pair order, with their geometry and terms: per atom i the range
-// first[i] ... first[i + 1]. Every array has room for the widest vector past
-// the last pair.
-inline constexpr int KeptPairStride = MaxAtoms * (MaxAtoms - 1) / 2 + 8;
+// first[i] ... first[i + 1] (of every atom for the g(r) sample, of a block
+// of atoms in the force evaluation's scratch). Every array has room for the
+// widest vector past the last pair.
 
 struct KeptPairs {
   std::vector<int> first;
@@ -44,7 +42,7 @@ struct KeptPairs {
   // g x_a and x_b as rows of four the same way, the factors of the pair virial (g x_a) x_b.
   std::vector<double> gx;
   std::vector<double> xr;
-  std::vector<double> u;                      // tabulated potential
+  std::vector<double> u;  // tabulated potential
 };
 
 struct PairWorkspace {
