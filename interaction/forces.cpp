@@ -87,10 +87,9 @@ void SizeScratch(KeptPairs& scratch) {
   scratch.row.resize(room);
   scratch.delta.resize(room);
   scratch.u.resize(room);
-  for (auto* columns : {&scratch.d, &scratch.x})
+  for (auto* columns : {&scratch.d, &scratch.x, &scratch.gx})
     for (auto& column : *columns) column.resize(room);
   scratch.gd.resize(4 * room);
-  scratch.gx.resize(4 * room);
   scratch.xr.resize(4 * room);
 }
 

@@ -44,18 +44,19 @@ struct KeptColumns {
   int* row;
   double* delta;
   double* gd;  // rows of four: g d_0, g d_1, g d_2, 0
-  double* gx;  // rows of four: g x_0, g x_1, g x_2, 0
+  double* gx[3];  // g x_c: the virial's broadcast factors, read one at a time
   double* xr;  // rows of four: x_0, x_1, x_2, 0
   double* u;
 };
 
 template <typename L>
 KeptColumns ColumnsOf(KeptPairs& kept) {
-  KeptColumns columns{kept.j.data(),     {},           {},           kept.q.data(),  kept.row.data(),
-                      kept.delta.data(), kept.gd.data(), kept.gx.data(), kept.xr.data(), kept.u.data()};
+  KeptColumns columns{kept.j.data(),     {},           {}, kept.q.data(),  kept.row.data(),
+                      kept.delta.data(), kept.gd.data(), {}, kept.xr.data(), kept.u.data()};
   for (int c = 0; c < 3; ++c) {
     columns.d[c] = kept.d[c].data();
     columns.x[c] = kept.x[c].data();
+    columns.gx[c] = kept.gx[c].data();
   }
   return columns;
 }
@@ -171,8 +172,8 @@ template <typename L>
   if (!frame.with_virial) return;
   double* const* cartesian = frame.unit_box ? kept.d : kept.x;
   const L x[3] = {L::Load(cartesian[0] + k), L::Load(cartesian[1] + k), L::Load(cartesian[2] + k)};
-  const L gx[3] = {g * x[0], g * x[1], g * x[2]};
-  L::StoreRows(gx, kept.gx + 4 * k);
+#pragma GCC unroll 3
+  for (int c = 0; c < 3; ++c) (g * x[c]).Store(kept.gx[c] + k);
   L::StoreRows(x, kept.xr + 4 * k);
 }
 
@@ -243,7 +244,7 @@ template <bool Virial>
     LoadRow(taken, p);
     StoreRow(p, taken - gd);
     if (Virial) {
-      const double* const gx = kept.gx + 4 * k;
+      const double gx[3] = {kept.gx[0][k], kept.gx[1][k], kept.gx[2][k]};
       Row4 x;
       LoadRow(x, kept.xr + 4 * k);
 #pragma GCC unroll 3

@@ -39,8 +39,9 @@ struct KeptPairs {
   // g d_c (g the tabulated force factor) as rows (g d_0, g d_1, g d_2, 0),
   // one vector per pair for the sums over pairs.
   std::vector<double> gd;
-  // g x_a and x_b as rows of four the same way, the factors of the pair virial (g x_a) x_b.
-  std::vector<double> gx;
+  // The factors of the pair virial (g x_a) x_b: g x_a as three columns, x_b
+  // as rows of four like gd.
+  std::array<std::vector<double>, 3> gx;
   std::vector<double> xr;
   std::vector<double> u;  // tabulated potential
 };
