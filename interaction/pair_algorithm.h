@@ -282,7 +282,7 @@ template <bool Virial>
 }
 
 // The whole evaluation, a block of atoms at a time so that their pairs stay
-// in the nearest cache (about 6 kB for an atom of the 108-atom crystal,
+// in the nearest cache (about 15 kB for four atoms of the 108-atom crystal,
 // against 0.3 MB for all pairs at once): geometry, terms and sums; false
 // when some pair has no row.
 template <typename L, PairShape Shape>

@@ -16,8 +16,9 @@
 inline constexpr int PairLanePadding = 8;
 inline constexpr int PairArrayLength = MaxAtoms + PairLanePadding;
 // Atoms whose pairs the sums kernel takes together, and the scratch room
-// they need. Blocks of 4 to 16 atoms measured no faster than one.
-inline constexpr int PairBlockAtoms = 1;
+// they need: four measured 5-9 % fewer cycles a constant-volume step than
+// one (fewer partly filled vectors) and 1-2 % at constant pressure.
+inline constexpr int PairBlockAtoms = 4;
 inline constexpr int PairBlockRoom = PairBlockAtoms * MaxAtoms + PairLanePadding;
 
 // What every pair of one evaluation shares.
