@@ -217,41 +217,48 @@ template <typename L>
 using Row4 = double __attribute__((vector_size(32)));
 
 // By reference: a vector passed or returned by value would change the
-// calling convention between instruction sets.
-[[gnu::always_inline]] inline void LoadRow(Row4& row, const double* p) { std::memcpy(&row, p, sizeof row); }
-[[gnu::always_inline]] inline void StoreRow(double* p, const Row4& row) { std::memcpy(p, &row, sizeof row); }
+// calling convention between instruction sets. Over L, as everything here,
+// so that each kernel file has its own copy built for its instruction set.
+template <typename L>
+[[gnu::always_inline]] inline void LoadRow(Row4& row, const double* p) {
+  std::memcpy(&row, p, sizeof row);
+}
+template <typename L>
+[[gnu::always_inline]] inline void StoreRow(double* p, const Row4& row) {
+  std::memcpy(p, &row, sizeof row);
+}
 
 // Atom i's running sum of g d, started from what its earlier partners took
 // off it, what it takes off each partner and, with Virial, the pressure
 // tensor's running sums, its kinetic tensor after its pairs: one pass over
 // its kept pairs.
-template <bool Virial>
+template <typename L, bool Virial>
 [[gnu::always_inline]] inline void AddForceSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
                                                 int end, PairSums& sums) {
   double(*const partner)[4] = sums.partner;
   Row4 a;
-  LoadRow(a, partner[i]);
+  LoadRow<L>(a, partner[i]);
   // Row r of the tensor takes the pair virial (g x_r) x_b for b = 0 ... 3 at once.
   Row4 t[3] = {};
   if (Virial)
     for (int r = 0; r < 3; ++r) t[r] = Row4{sums.tensor[3 * r], sums.tensor[3 * r + 1], sums.tensor[3 * r + 2], 0.0};
   for (int k = begin; k < end; ++k) {
     Row4 gd;
-    LoadRow(gd, kept.gd + 4 * k);
+    LoadRow<L>(gd, kept.gd + 4 * k);
     a += gd;
     double* const p = partner[kept.j[k]];
     Row4 taken;
-    LoadRow(taken, p);
-    StoreRow(p, taken - gd);
+    LoadRow<L>(taken, p);
+    StoreRow<L>(p, taken - gd);
     if (Virial) {
       const double gx[3] = {kept.gx[0][k], kept.gx[1][k], kept.gx[2][k]};
       Row4 x;
-      LoadRow(x, kept.xr + 4 * k);
+      LoadRow<L>(x, kept.xr + 4 * k);
 #pragma GCC unroll 3
       for (int r = 0; r < 3; ++r) t[r] += gx[r] * x;
     }
   }
-  StoreRow(partner[i], a);
+  StoreRow<L>(partner[i], a);
   if (Virial)
     for (int r = 0; r < 3; ++r)
       for (int b = 0; b < 3; ++b) sums.tensor[3 * r + b] = t[r][b] + frame.kinetic[i][3 * r + b];
@@ -261,13 +268,14 @@ template <bool Virial>
 // pressure tensor's (AddForceSums) and the potential's. Additions in the
 // order of the literal loop, each lane of a row its own sum, whatever the
 // lane type.
+template <typename L>
 [[gnu::always_inline]] inline void AddAtomSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
                                                int end, PairSums& sums) {
   if (frame.force_table != nullptr) {
     if (frame.with_virial)
-      AddForceSums<true>(frame, i, kept, begin, end, sums);
+      AddForceSums<L, true>(frame, i, kept, begin, end, sums);
     else
-      AddForceSums<false>(frame, i, kept, begin, end, sums);
+      AddForceSums<L, false>(frame, i, kept, begin, end, sums);
   }
   if (frame.potential_table != nullptr) {
     double u = sums.potential;
@@ -301,7 +309,7 @@ bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scr
     }
     first[atoms] = count;
     if (!EvaluateKeptRange<L>(frame, kept, count)) return false;
-    for (int a = 0; a < atoms; ++a) AddAtomSums(frame, block + a, kept, first[a], first[a + 1], sums);
+    for (int a = 0; a < atoms; ++a) AddAtomSums<L>(frame, block + a, kept, first[a], first[a + 1], sums);
   }
   return true;
 }
@@ -313,4 +321,11 @@ bool SumPairTerms(const PairFrame& frame, const PairList& list, KeptPairs& scrat
                         : SumPairTermsIn<L, PairShape{false, false}>(frame, list, scratch, sums);
   return frame.inside && frame.check_from > 0.75 ? SumPairTermsIn<L, PairShape{true, true}>(frame, list, scratch, sums)
                                                  : SumPairTermsIn<L, PairShape{true, false}>(frame, list, scratch, sums);
+}
+
+// The kernels of one lane type, each instantiated in the including file,
+// under its target pragma.
+template <typename L>
+constexpr PairKernels PairKernelsOf(std::string_view name) {
+  return {name, ListPairsWithin<L>, KeepListedPairs<L>, SumPairTerms<L>};
 }

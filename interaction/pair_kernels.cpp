@@ -7,18 +7,6 @@
 
 namespace {
 
-void PortableList(const PairFrame& frame, double reach_squared, PairList& list) {
-  ListPairsWithin<ScalarLane>(frame, reach_squared, list);
-}
-
-void PortableKeep(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
-  KeepListedPairs<ScalarLane>(frame, list, kept);
-}
-
-bool PortableSums(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
-  return SumPairTerms<ScalarLane>(frame, list, scratch, sums);
-}
-
 bool ProcessorRuns(const PairKernels& kernels) {
   if (kernels.list == nullptr || kernels.keep == nullptr || kernels.sums == nullptr) return false;
 #if defined(__x86_64__)
@@ -42,7 +30,7 @@ const PairKernels& WidestKernels() {
 
 }  // namespace
 
-const PairKernels PortablePairKernels{"portable", PortableList, PortableKeep, PortableSums};
+const PairKernels PortablePairKernels = PairKernelsOf<ScalarLane>("portable");
 
 // Chosen afresh on every call rather than kept in a static: the processor test
 // reads flags the C runtime set at start-up, once per force evaluation.

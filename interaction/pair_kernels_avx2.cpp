@@ -162,21 +162,9 @@ Avx2Lane Trunc(Avx2Lane a) { return _mm256_round_pd(a.v, _MM_FROUND_TO_ZERO | _M
 Avx2Lane Abs(Avx2Lane a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v); }
 Avx2Lane Select(Mask m, Avx2Lane a, Avx2Lane b) { return _mm256_blendv_pd(b.v, a.v, m.m); }
 
-void Avx2List(const PairFrame& frame, double reach_squared, PairList& list) {
-  ListPairsWithin<Avx2Lane>(frame, reach_squared, list);
-}
-
-void Avx2Keep(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
-  KeepListedPairs<Avx2Lane>(frame, list, kept);
-}
-
-bool Avx2Sums(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
-  return SumPairTerms<Avx2Lane>(frame, list, scratch, sums);
-}
-
 }  // namespace
 
-const PairKernels Avx2PairKernels{"avx2", Avx2List, Avx2Keep, Avx2Sums};
+const PairKernels Avx2PairKernels = PairKernelsOf<Avx2Lane>("avx2");
 
 #pragma GCC pop_options
 

@@ -147,8 +147,7 @@ Avx512Lane Select(Mask m, Avx512Lane a, Avx512Lane b) { return _mm512_mask_blend
 
 }  // namespace
 
-const PairKernels Avx512PairKernels{"avx512", ListPairsWithin<Avx512Lane>, KeepListedPairs<Avx512Lane>,
-                                    SumPairTerms<Avx512Lane>};
+const PairKernels Avx512PairKernels = PairKernelsOf<Avx512Lane>("avx512");
 
 #pragma GCC pop_options
 

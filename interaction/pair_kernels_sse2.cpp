@@ -127,21 +127,9 @@ Sse2Lane Trunc(Sse2Lane a) {
   return _mm_or_pd(_mm_andnot_pd(sign, truncated), _mm_and_pd(sign, a.v));
 }
 
-void Sse2List(const PairFrame& frame, double reach_squared, PairList& list) {
-  ListPairsWithin<Sse2Lane>(frame, reach_squared, list);
-}
-
-void Sse2Keep(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
-  KeepListedPairs<Sse2Lane>(frame, list, kept);
-}
-
-bool Sse2Sums(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
-  return SumPairTerms<Sse2Lane>(frame, list, scratch, sums);
-}
-
 }  // namespace
 
-const PairKernels Sse2PairKernels{"sse2", Sse2List, Sse2Keep, Sse2Sums};
+const PairKernels Sse2PairKernels = PairKernelsOf<Sse2Lane>("sse2");
 
 #else
 
