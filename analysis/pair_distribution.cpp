@@ -56,8 +56,6 @@ const KeptPairs& ListedPairGeometry() {
   if (kept.q.size() < room) {
     kept.j.resize(room);
     kept.q.resize(room);
-    for (auto* columns : {&kept.d, &kept.x})
-      for (auto& column : *columns) column.resize(room);
   }
   ActivePairKernels().keep(frame, list, kept);
   return kept;

@@ -24,6 +24,10 @@ struct ScalarLane {
   ScalarLane(double value) : v(value) {}  // NOLINT: a lane is a double
 
   static ScalarLane Load(const double* p) { return {*p}; }
+  template <typename Row>
+  static void TruncRow(Row& row) {
+    for (int c = 0; c < 4; ++c) row[c] = TruncateToWhole(row[c]);
+  }
   void Store(double* p) const { *p = v; }
   static Mask FirstLanes(int n) { return {n > 0}; }
   friend bool Any(Mask m) { return m.on; }

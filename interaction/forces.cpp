@@ -86,10 +86,10 @@ void SizeScratch(KeptPairs& scratch) {
   scratch.q.resize(room);
   scratch.row.resize(room);
   scratch.delta.resize(room);
+  scratch.g.resize(room);
   scratch.u.resize(room);
-  for (auto* columns : {&scratch.d, &scratch.x, &scratch.gx})
+  for (auto* columns : {&scratch.x, &scratch.gx})
     for (auto& column : *columns) column.resize(room);
-  scratch.gd.resize(4 * room);
   scratch.xr.resize(4 * room);
 }
 

@@ -12,6 +12,7 @@
 //   L::Packer(mask)                 stores the set lanes contiguously (a compress):
 //                                   .Store(v, p), .StoreIndices(src, p), .count
 //   L::StoreRows(v, p)              rows (v[0], v[1], v[2], 0) of the Width lanes at p
+//   L::TruncRow(row)                trunc of each of the four doubles of a Row4
 //
 // Templates only: a vector kernel includes this after its target pragma.
 #pragma once
@@ -38,12 +39,11 @@ template <typename L, bool Inside>
 // otherwise be read again after every store.
 struct KeptColumns {
   int* j;
-  double* d[3];
   double* x[3];
   double* q;
   int* row;
   double* delta;
-  double* gd;  // rows of four: g d_0, g d_1, g d_2, 0
+  double* g;
   double* gx[3];  // g x_c: the virial's broadcast factors, read one at a time
   double* xr;  // rows of four: x_0, x_1, x_2, 0
   double* u;
@@ -51,10 +51,9 @@ struct KeptColumns {
 
 template <typename L>
 KeptColumns ColumnsOf(KeptPairs& kept) {
-  KeptColumns columns{kept.j.data(),     {},           {}, kept.q.data(),  kept.row.data(),
-                      kept.delta.data(), kept.gd.data(), {}, kept.xr.data(), kept.u.data()};
+  KeptColumns columns{kept.j.data(), {}, kept.q.data(),  kept.row.data(), kept.delta.data(),
+                      kept.g.data(), {}, kept.xr.data(), kept.u.data()};
   for (int c = 0; c < 3; ++c) {
-    columns.d[c] = kept.d[c].data();
     columns.x[c] = kept.x[c].data();
     columns.gx[c] = kept.gx[c].data();
   }
@@ -62,10 +61,12 @@ KeptColumns ColumnsOf(KeptPairs& kept) {
 }
 
 // The geometry a kernel is built for: any box (x = h d) or the unit box
-// (x is d); every atom strictly inside the box or not (see PairFrame::inside).
+// (x is d); every atom strictly inside the box or not (see PairFrame::inside);
+// with the pair virial, for which x is kept (d is formed again in the sums).
 struct PairShape {
   bool unit_box;
   bool inside;
+  bool virial;
 };
 
 // Geometry of atom i's listed partners[0 ... n); appends those that are
@@ -89,11 +90,9 @@ template <typename L, PairShape Shape>
                                                                  : ~((p.q >= zero_from) & (p.q < check_from));
     const typename L::Packer pack(kept & lanes);
     pack.StoreIndices(partners + k, out.j + count);
+    if (Shape.virial)
 #pragma GCC unroll 3
-    for (int c = 0; c < 3; ++c) {
-      pack.Store(p.d[c], out.d[c] + count);
-      if (!Shape.unit_box) pack.Store(p.x[c], out.x[c] + count);
-    }
+      for (int c = 0; c < 3; ++c) pack.Store(Shape.unit_box ? p.d[c] : p.x[c], out.x[c] + count);
     pack.Store(p.q, out.q + count);
     count += pack.count;
   };
@@ -103,8 +102,8 @@ template <typename L, PairShape Shape>
   return count;
 }
 
-// Geometry of every listed pair, in pair order; keeps those that are not
-// exact zeros (see PairFrame).
+// Geometry of every listed pair, in pair order; keeps j and x . x of those
+// that are not exact zeros (see PairFrame).
 template <typename L, PairShape Shape>
 void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   const KeptColumns out = ColumnsOf<L>(kept);
@@ -121,9 +120,9 @@ void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& 
 template <typename L>
 void KeepListedPairs(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
   if (frame.unit_box)
-    KeepListedPairsIn<L, PairShape{true, false}>(frame, list, kept);
+    KeepListedPairsIn<L, PairShape{true, false, false}>(frame, list, kept);
   else
-    KeepListedPairsIn<L, PairShape{false, false}>(frame, list, kept);
+    KeepListedPairsIn<L, PairShape{false, false, false}>(frame, list, kept);
 }
 
 // The partners j > i of every atom whose scaled distance rho (the length of
@@ -164,14 +163,13 @@ template <typename L>
   return TableValueOf(c[0], c[1], c[2], delta);
 }
 
-// The force terms of kept pairs k ... k + Width - 1 with force factor g.
-template <typename L>
-[[gnu::always_inline]] inline void StoreForceTerms(const PairFrame& frame, const KeptColumns& kept, int k, L g) {
-  const L gd[3] = {g * L::Load(kept.d[0] + k), g * L::Load(kept.d[1] + k), g * L::Load(kept.d[2] + k)};
-  L::StoreRows(gd, kept.gd + 4 * k);
-  if (!frame.with_virial) return;
-  double* const* cartesian = frame.unit_box ? kept.d : kept.x;
-  const L x[3] = {L::Load(cartesian[0] + k), L::Load(cartesian[1] + k), L::Load(cartesian[2] + k)};
+// The force factor g of kept pairs k ... k + Width - 1 and, with the virial,
+// its factors.
+template <typename L, bool Virial>
+[[gnu::always_inline]] inline void StoreForceTerms(const KeptColumns& kept, int k, L g) {
+  g.Store(kept.g + k);
+  if (!Virial) return;
+  const L x[3] = {L::Load(kept.x[0] + k), L::Load(kept.x[1] + k), L::Load(kept.x[2] + k)};
 #pragma GCC unroll 3
   for (int c = 0; c < 3; ++c) (g * x[c]).Store(kept.gx[c] + k);
   L::StoreRows(x, kept.xr + 4 * k);
@@ -183,7 +181,7 @@ template <typename L>
 // rows first: short chains of work that the processor overlaps, where one
 // chain from x . x through the square root, the divisions and the table to
 // the terms would wait on each step.
-template <typename L>
+template <typename L, bool Virial>
 [[gnu::always_inline]] inline bool EvaluateKeptRange(const PairFrame& frame, const KeptColumns& kept, int count) {
   if (count == 0) return true;
   L(kept.q[count - 1]).Store(kept.q + count);
@@ -205,7 +203,7 @@ template <typename L>
   for (int k = 0; k < count; k += L::Width) {
     const typename L::Rows m = L::LoadRows(kept.row + k);
     const L delta = L::Load(kept.delta + k);
-    if (frame.force_table != nullptr) StoreForceTerms(frame, kept, k, TabulatedValue(*frame.force_table, m, delta));
+    if (frame.force_table != nullptr) StoreForceTerms<L, Virial>(kept, k, TabulatedValue(*frame.force_table, m, delta));
     if (frame.potential_table != nullptr) TabulatedValue(*frame.potential_table, m, delta).Store(kept.u + k);
   }
   return true;
@@ -228,14 +226,29 @@ template <typename L>
   std::memcpy(p, &row, sizeof row);
 }
 
+// The minimum image of a row of separations (see MinimumImageOf), lane by
+// lane the operations of the pair lanes; L::TruncRow truncates a row.
+template <typename L, bool Inside>
+[[gnu::always_inline]] inline void MinimumImageRow(Row4& d) {
+  Row4 whole = -2.0 * d;
+  L::TruncRow(whole);
+  const Row4 image = d + whole;
+  d = Inside ? image : (d == 1.0) | (d == -1.0) ? Row4{} : image;
+}
+
 // Atom i's running sum of g d, started from what its earlier partners took
-// off it, what it takes off each partner and, with Virial, the pressure
+// off it, what it takes off each partner and, with the virial, the pressure
 // tensor's running sums, its kinetic tensor after its pairs: one pass over
-// its kept pairs.
-template <typename L, bool Virial>
+// its kept pairs. d is formed again from the rows of positions, the same
+// operations as in the geometry: cheaper in this pass, which waits on its
+// running sums, than rows of g d made from columns.
+template <typename L, PairShape Shape>
 [[gnu::always_inline]] inline void AddForceSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
                                                 int end, PairSums& sums) {
+  constexpr bool Virial = Shape.virial;
   double(*const partner)[4] = sums.partner;
+  Row4 si;
+  LoadRow<L>(si, frame.s[i]);
   Row4 a;
   LoadRow<L>(a, partner[i]);
   // Row r of the tensor takes the pair virial (g x_r) x_b for b = 0 ... 3 at once.
@@ -243,10 +256,14 @@ template <typename L, bool Virial>
   if (Virial)
     for (int r = 0; r < 3; ++r) t[r] = Row4{sums.tensor[3 * r], sums.tensor[3 * r + 1], sums.tensor[3 * r + 2], 0.0};
   for (int k = begin; k < end; ++k) {
-    Row4 gd;
-    LoadRow<L>(gd, kept.gd + 4 * k);
+    const int j = kept.j[k];
+    Row4 d;
+    LoadRow<L>(d, frame.s[j]);
+    d = si - d;
+    MinimumImageRow<L, Shape.inside>(d);
+    const Row4 gd = kept.g[k] * d;
     a += gd;
-    double* const p = partner[kept.j[k]];
+    double* const p = partner[j];
     Row4 taken;
     LoadRow<L>(taken, p);
     StoreRow<L>(p, taken - gd);
@@ -268,15 +285,10 @@ template <typename L, bool Virial>
 // pressure tensor's (AddForceSums) and the potential's. Additions in the
 // order of the literal loop, each lane of a row its own sum, whatever the
 // lane type.
-template <typename L>
+template <typename L, PairShape Shape>
 [[gnu::always_inline]] inline void AddAtomSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
                                                int end, PairSums& sums) {
-  if (frame.force_table != nullptr) {
-    if (frame.with_virial)
-      AddForceSums<L, true>(frame, i, kept, begin, end, sums);
-    else
-      AddForceSums<L, false>(frame, i, kept, begin, end, sums);
-  }
+  if (frame.force_table != nullptr) AddForceSums<L, Shape>(frame, i, kept, begin, end, sums);
   if (frame.potential_table != nullptr) {
     double u = sums.potential;
     double shifted = sums.shifted_potential;
@@ -308,19 +320,26 @@ bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scr
                                          count);
     }
     first[atoms] = count;
-    if (!EvaluateKeptRange<L>(frame, kept, count)) return false;
-    for (int a = 0; a < atoms; ++a) AddAtomSums<L>(frame, block + a, kept, first[a], first[a + 1], sums);
+    if (!EvaluateKeptRange<L, Shape.virial>(frame, kept, count)) return false;
+    for (int a = 0; a < atoms; ++a) AddAtomSums<L, Shape>(frame, block + a, kept, first[a], first[a + 1], sums);
   }
   return true;
 }
 
+template <typename L, bool Virial>
+bool SumPairTermsWith(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
+  if (!frame.unit_box)
+    return frame.inside ? SumPairTermsIn<L, PairShape{false, true, Virial}>(frame, list, scratch, sums)
+                        : SumPairTermsIn<L, PairShape{false, false, Virial}>(frame, list, scratch, sums);
+  return frame.inside && frame.check_from > 0.75
+             ? SumPairTermsIn<L, PairShape{true, true, Virial}>(frame, list, scratch, sums)
+             : SumPairTermsIn<L, PairShape{true, false, Virial}>(frame, list, scratch, sums);
+}
+
 template <typename L>
 bool SumPairTerms(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
-  if (!frame.unit_box)
-    return frame.inside ? SumPairTermsIn<L, PairShape{false, true}>(frame, list, scratch, sums)
-                        : SumPairTermsIn<L, PairShape{false, false}>(frame, list, scratch, sums);
-  return frame.inside && frame.check_from > 0.75 ? SumPairTermsIn<L, PairShape{true, true}>(frame, list, scratch, sums)
-                                                 : SumPairTermsIn<L, PairShape{true, false}>(frame, list, scratch, sums);
+  return frame.with_virial && frame.force_table != nullptr ? SumPairTermsWith<L, true>(frame, list, scratch, sums)
+                                                           : SumPairTermsWith<L, false>(frame, list, scratch, sums);
 }
 
 // The kernels of one lane type, each instantiated in the including file,

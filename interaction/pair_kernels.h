@@ -55,8 +55,7 @@ struct PairFrame {
 };
 
 // Geometry of the listed pairs (State.Pairs.list): fills kept with the
-// pairs that are not left out, in pair order (j, d, q and first; x unless
-// unit_box).
+// pairs that are not left out, in pair order (j, q and first).
 using KeepPairsKernel = void (*)(const PairFrame& frame, const PairList& list, KeptPairs& kept);
 
 // The sums over pairs, in pair order (see interaction/forces.cpp), formed
@@ -73,8 +72,8 @@ struct PairSums {
 };
 
 // Geometry, table rows, terms and sums of the listed pairs, with scratch
-// room (PairBlockRoom) for a block of atoms' pairs: gd and, with_virial,
-// virial from the force table; u from the potential table. Returns false
+// room (PairBlockRoom) for a block of atoms' pairs: g and, with_virial, the
+// virial's factors from the force table; u from the potential table. Returns false
 // when some pair has no table row (the sums are then meaningless); no row
 // outside 0 ... 500 is ever read.
 using PairSumsKernel = bool (*)(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums);

@@ -31,16 +31,13 @@ struct PairList {
 struct KeptPairs {
   std::vector<int> first;
   std::vector<int> j;
-  std::array<std::vector<double>, 3> d;  // scaled separation after the minimum image
-  std::array<std::vector<double>, 3> x;  // Cartesian separation h d
+  std::array<std::vector<double>, 3> x;  // Cartesian separation h d, for the pair virial
   std::vector<double> q;                 // x . x
   std::vector<int> row;                  // table row
   std::vector<double> delta;             // offset from the row's centre
-  // g d_c (g the tabulated force factor) as rows (g d_0, g d_1, g d_2, 0),
-  // one vector per pair for the sums over pairs.
-  std::vector<double> gd;
+  std::vector<double> g;                 // tabulated force factor
   // The factors of the pair virial (g x_a) x_b: g x_a as three columns, x_b
-  // as rows of four like gd.
+  // as rows (x_0, x_1, x_2, 0), one vector per pair.
   std::array<std::vector<double>, 3> gx;
   std::vector<double> xr;
   std::vector<double> u;  // tabulated potential
