@@ -80,11 +80,10 @@ struct TableRowLanes {
   L delta;
 };
 
-// The same with r / r_max already formed by the caller.
+// The same with r / r_max and b = trunc(x / Delta_r) already formed by the caller.
 template <typename L>
-[[gnu::always_inline]] inline TableRowLanes<L> TableRowOfRatio(L r_over_r_max, L x, L Delta_r) {
+[[gnu::always_inline]] inline TableRowLanes<L> TableRowOfParts(L r_over_r_max, L b, L x, L Delta_r) {
   const L k = Trunc(r_over_r_max);
-  const L b = Trunc(x / Delta_r);
   const L m = (b + L(1.0)) * (L(1.0) - k);
   const typename L::Mask valid = (m >= L(0.0)) & (m <= L(NumGridIntervals));
   const L row = Select(valid, m, L(0.0));
@@ -93,7 +92,22 @@ template <typename L>
 
 template <typename L>
 [[gnu::always_inline]] inline TableRowLanes<L> TableRowOf(L r, L x, L r_max, L Delta_r) {
-  return TableRowOfRatio(r / r_max, x, Delta_r);
+  return TableRowOfParts(r / r_max, Trunc(x / Delta_r), x, Delta_r);
+}
+
+// trunc(x / Delta_r) without the division where that is sure to give the
+// same: with y = x (1 / Delta_r), the two roundings put y within
+// 3.4e-16 |x / Delta_r| of the quotient x / Delta_r as rounded, so where
+// |y| < 1024 and y is more than 1e-9 from every whole number, both lie
+// between the same whole numbers and truncate alike. Anywhere else (a
+// quotient at or near a whole number, large, not a number) the division.
+template <typename L>
+[[gnu::always_inline]] inline L TruncatedQuotientOf(L x, L Delta_r, L inverse_Delta_r) {
+  const L y = x * inverse_Delta_r;
+  const L whole = Trunc(y);
+  const L fraction = Abs(y - whole);
+  const typename L::Mask clear = (L(1e-9) < fraction) & (fraction < L(1.0 - 1e-9)) & (Abs(y) < L(1024.0));
+  return Any(~clear) ? Trunc(x / Delta_r) : whole;
 }
 
 // The tabulated value of a row with coefficients c0, c1, c2 at offset delta:

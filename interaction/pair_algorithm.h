@@ -190,11 +190,13 @@ template <typename L, bool Virial>
   const L inverse_r_max(frame.exact_inverse_r_max);
   const bool multiply = frame.exact_inverse_r_max != 0.0;
   const L Delta_r(frame.Delta_r);
+  const L inverse_Delta_r(1.0 / frame.Delta_r);
   typename L::Mask outside = L::FirstLanes(0);
   for (int k = 0; k < count; k += L::Width) {
     const L r = Sqrt(L::Load(kept.q + k));
     const L ratio = multiply ? r * inverse_r_max : r / r_max;
-    const TableRowLanes<L> row = TableRowOfRatio(ratio, r - r_min, Delta_r);
+    const L x = r - r_min;
+    const TableRowLanes<L> row = TableRowOfParts(ratio, TruncatedQuotientOf(x, Delta_r, inverse_Delta_r), x, Delta_r);
     outside = outside | ~row.valid;
     row.row.RowNumbers().Store(kept.row + k);
     row.delta.Store(kept.delta + k);
