@@ -9,7 +9,6 @@
 #include <span>
 
 #include "interaction/pair_kernels.h"
-#include "interaction/pair_list.h"
 #include "io/file_names.h"
 #include "io/record_file.h"
 #include "state/constants.h"
@@ -30,10 +29,11 @@ std::size_t GrSlot(double r, double r_min, double inverse_delta_r, double invers
   return static_cast<std::size_t>(static_cast<int>(on_grid ? b : 0.0) + (on_grid ? 1 : 0));
 }
 
-// The geometry of the listed pairs by the pair kernels, every listed pair
-// kept. The list leaves out only pairs beyond r_max (1 + 1e-9), which the
-// pair loop puts in the discard slot, so the counts are those of every pair.
-const KeptPairs& ListedPairGeometry() {
+// The geometry of the pairs by the pair kernels. Only pairs beyond
+// r_max (1 + 1e-9) are left out, which the pair loop would put in the
+// discard slot (r / r_max >= 1 after every rounding), so the counts are
+// those of every pair.
+const KeptPairs& PairGeometry() {
   PairFrame frame{};
   frame.num_atoms = State.NumAtoms;
   frame.h = State.BoxMatrix;
@@ -43,21 +43,20 @@ const KeptPairs& ListedPairGeometry() {
   frame.r_min = State.r_min;
   frame.r_max = State.r_max;
   frame.Delta_r = State.Delta_r;
-  // No pair is left out: the kernel keeps those with inf <= x . x < inf.
-  frame.zero_from = HUGE_VAL;
+  // The kernel leaves out the pairs with zero_from <= x . x < inf.
+  const double reach = State.r_max * (1.0 + 1e-9);
+  frame.zero_from = reach * reach;
   frame.check_from = HUGE_VAL;
-  for (int atom = 0; atom < State.NumAtoms; ++atom)
-    for (int c = 0; c < 3; ++c) frame.s[atom][c] = State.Position[static_cast<std::size_t>(atom)][c];
-  UpdatePairList(frame);
-  const PairList& list = State.Pairs.list;
+  LoadFramePositions(frame);
   KeptPairs& kept = State.GrPairs;
-  const std::size_t room = list.partners.size() + PairLanePadding;
+  const int n = State.NumAtoms;
+  const auto room = static_cast<std::size_t>(n * (n - 1) / 2 + PairLanePadding);
   kept.first.resize(static_cast<std::size_t>(State.NumAtoms) + 1);
   if (kept.q.size() < room) {
     kept.j.resize(room);
     kept.q.resize(room);
   }
-  ActivePairKernels().keep(frame, list, kept);
+  ActivePairKernels().keep(frame, kept);
   return kept;
 }
 
@@ -68,7 +67,7 @@ GrHistogram ComputeGrHistogram() {
   const double inverse_delta_r = 1.0 / State.Delta_r;
   const double inverse_r_max = 1.0 / State.r_max;
   const int n_atoms = State.NumAtoms;
-  const KeptPairs& pairs = ListedPairGeometry();
+  const KeptPairs& pairs = PairGeometry();
   // Whole counts, exact as a sum of ones is; two tallies taken in turn, so
   // that neighbouring pairs in one bin do not wait for each other.
   std::array<std::array<int, NumGridIntervals + 1>, 2> tally{};
@@ -77,7 +76,7 @@ GrHistogram ComputeGrHistogram() {
     const double r = std::sqrt(pairs.q[static_cast<std::size_t>(k)]);
     ++tally[static_cast<std::size_t>(k & 1)][GrSlot(r, r_min, inverse_delta_r, inverse_r_max)];
   }
-  // The pairs the list leaves out are off the grid.
+  // The pairs the kernel leaves out are off the grid.
   const int all_pairs = n_atoms * (n_atoms - 1) / 2;
   tally[0][0] += all_pairs - count;
   GrHistogram histogram;

@@ -32,9 +32,6 @@ struct ScalarLane {
   static Mask FirstLanes(int n) { return {n > 0}; }
   friend bool Any(Mask m) { return m.on; }
 
-  static void LoadPositions(const double (*s)[4], const int* j, ScalarLane (&out)[3]) {
-    for (int c = 0; c < 3; ++c) out[c] = s[*j][c];
-  }
   struct Rows {
     int m;
     void Store(int* p) const { *p = m; }

@@ -7,13 +7,12 @@
 // each atom's own kinetic term after its pairs. The dynamics is chaotic,
 // so that order, and every rounding in a pair, is part of the results.
 // The pair kernels (interaction/pair_kernels.h) do the per-pair work,
-// several pairs at a time, over the pairs of the pair list
-// (interaction/pair_list.h), and form the sums atom by atom in that order;
+// several pairs at a time, and form the sums atom by atom in that order;
 // here the frame is set up and the sums become accelerations, pressure
 // tensor, box acceleration and energies.
 //
-// Pairs at or beyond the cut-off contribute exact zeros (table row 0), and
-// so do the pairs that the list and the kernels leave out. An accumulator
+// Pairs at or beyond the cut-off contribute exact zeros (table row 0): the
+// kernels leave them out. An accumulator
 // that starts at +0 never becomes -0 (x - x is +0 and no sum rounds to
 // zero), and adding +0 or -0 to a value that is not -0 leaves it
 // unchanged, so leaving them out changes no bit.
@@ -26,7 +25,6 @@
 #include "geometry/pair_geometry.h"
 #include "geometry/table_row.h"
 #include "interaction/pair_kernels.h"
-#include "interaction/pair_list.h"
 #include "interaction/potential_tables.h"
 #include "io/console.h"
 #include "io/fatal.h"
@@ -49,8 +47,7 @@ double PotentialAtCutOff() {
 // every rounding.
 void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const InteractionTable* potential_table,
                bool with_virial) {
-  const int n = State.NumAtoms;
-  frame.num_atoms = n;
+  frame.num_atoms = State.NumAtoms;
   frame.h = State.BoxMatrix;
   frame.unit_box = State.BoxMatrix == IdentityMatrix;
   frame.r_min = State.r_min;
@@ -65,16 +62,7 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   frame.potential_table = potential_table;
   frame.with_virial = with_virial;
   frame.potential_shift = potential_table != nullptr ? PotentialAtCutOff() : 0.0;
-  bool inside = true;
-  for (int atom = 0; atom < n; ++atom) {
-    const Vec3& s = State.Position[atom];
-    frame.s[atom][0] = s[0], frame.s[atom][1] = s[1], frame.s[atom][2] = s[2], frame.s[atom][3] = 0.0;
-    // & rather than &&: no branch per coordinate.
-    inside = inside & (s[0] > 0.0) & (s[0] < 1.0) & (s[1] > 0.0) & (s[1] < 1.0) & (s[2] > 0.0) & (s[2] < 1.0);
-  }
-  for (int atom = n; atom < n + PairLanePadding; ++atom)
-    for (double& entry : frame.s[atom]) entry = 0.0;
-  frame.inside = inside;
+  frame.inside = LoadFramePositions(frame);
 }
 
 // Room in the scratch arrays for a block of atoms' pairs and the widest vector.
@@ -106,10 +94,9 @@ void SizeScratch(KeptPairs& scratch) {
 
 // The sums over the pairs of the current configuration that the frame asks for.
 void SumPairs(PairFrame& frame, PairSums& sums) {
-  UpdatePairList(frame);
-  KeptPairs& scratch = State.Pairs.kept;
+  KeptPairs& scratch = State.Pairs;
   SizeScratch(scratch);
-  if (!ActivePairKernels().sums(frame, State.Pairs.list, scratch, sums)) StopAtFirstPairOutsideTable();
+  if (!ActivePairKernels().sums(frame, scratch, sums)) StopAtFirstPairOutsideTable();
 }
 
 // Atom i's coupling term w = MetricCoupling sdot_i, taken off its acceleration.

@@ -5,7 +5,6 @@
 //   L::Load(p), v.Store(p)          Width consecutive doubles
 //   L::FirstLanes(n)                the mask of lanes 0 ... n-1
 //   Any(mask)                       whether some lane is set
-//   L::LoadPositions(s, j, out)     x, y, z of the atoms j[0 ... Width-1] (rows of 4)
 //   v.RowNumbers()                  a valid row number per lane, as L::Rows
 //   rows.Store(p), L::LoadRows(p)   Width row numbers to and from ints
 //   L::LoadTableRows(t, m, out)     the three coefficients of the rows m
@@ -69,90 +68,61 @@ struct PairShape {
   bool virial;
 };
 
-// Geometry of atom i's listed partners[0 ... n); appends those that are
+// Geometry of atom i's pairs with atoms i + 1 ... N - 1, their positions
+// read as columns, with no index and no transpose; appends those that are
 // not exact zeros (see PairFrame) at out + count and returns the new count.
+// Half of all pairs are within the cut-off of half the box, whatever N: a
+// list of candidates would leave out too few to pay for gathering them.
 template <typename L, PairShape Shape>
-[[gnu::always_inline]] inline int KeepPartnersOf(const PairFrame& frame, int i, const int* partners, int n,
-                                                 const KeptColumns& out, int count) {
+[[gnu::always_inline]] inline int KeepPartnersOf(const PairFrame& frame, int i, const KeptColumns& out, int count) {
   const L zero_from(frame.zero_from);
   const L check_from(frame.check_from);
   const L si[3] = {L(frame.s[i][0]), L(frame.s[i][1]), L(frame.s[i][2])};
   const BoxLanes<L> box = BoxLanesOf<L>(frame.h);  // once, not at every vector
-  // Lanes past n are kept out by the mask of the last vector alone; they
-  // read real atoms (the list is padded), so every load is of a position.
-  const auto keep = [&](int k, typename L::Mask lanes) __attribute__((always_inline)) {
-    L sj[3];
-    L::LoadPositions(frame.s, partners + k, sj);
+  const int n = frame.num_atoms;
+  // Lanes past N are kept out by the mask of the last vector alone; they
+  // read the zeros past the last atom.
+  const auto keep = [&](int j, typename L::Mask lanes) __attribute__((always_inline)) {
+    const L sj[3] = {L::Load(frame.columns[0] + j), L::Load(frame.columns[1] + j), L::Load(frame.columns[2] + j)};
     const SeparationLanes<L> p = Shape.unit_box ? UnitBoxSeparationOf<L, Shape.inside>(si, sj)
                                                 : SeparationOf<L, Shape.inside>(si, sj, box);
     // Inside the unit box no pair reaches check_from (see PairFrame::inside).
     const typename L::Mask kept = Shape.unit_box && Shape.inside ? p.q < zero_from
                                                                  : ~((p.q >= zero_from) & (p.q < check_from));
     const typename L::Packer pack(kept & lanes);
-    pack.StoreIndices(partners + k, out.j + count);
+    pack.StoreIndices(AtomNumbers.data() + j, out.j + count);
     if (Shape.virial)
 #pragma GCC unroll 3
       for (int c = 0; c < 3; ++c) pack.Store(Shape.unit_box ? p.d[c] : p.x[c], out.x[c] + count);
     pack.Store(p.q, out.q + count);
     count += pack.count;
   };
-  int k = 0;
-  for (; k + L::Width <= n; k += L::Width) keep(k, L::FirstLanes(L::Width));
-  if (k < n) keep(k, L::FirstLanes(n - k));
+  int j = i + 1;
+  for (; j + L::Width <= n; j += L::Width) keep(j, L::FirstLanes(L::Width));
+  if (j < n) keep(j, L::FirstLanes(n - j));
   return count;
 }
 
-// Geometry of every listed pair, in pair order; keeps j and x . x of those
-// that are not exact zeros (see PairFrame).
+// Geometry of every pair, in pair order; keeps j and x . x of those that
+// are not exact zeros (see PairFrame).
 template <typename L, PairShape Shape>
-void KeepListedPairsIn(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
+void KeepPairsIn(const PairFrame& frame, KeptPairs& kept) {
   const KeptColumns out = ColumnsOf<L>(kept);
   int* const first = kept.first.data();
-  const int* const start = list.start.data();
   int count = 0;
   for (int i = 0; i < frame.num_atoms; ++i) {
     first[i] = count;
-    count = KeepPartnersOf<L, Shape>(frame, i, list.partners.data() + start[i], start[i + 1] - start[i], out, count);
+    count = KeepPartnersOf<L, Shape>(frame, i, out, count);
   }
   first[frame.num_atoms] = count;
 }
 
 template <typename L>
-void KeepListedPairs(const PairFrame& frame, const PairList& list, KeptPairs& kept) {
+void KeepPairs(const PairFrame& frame, KeptPairs& kept) {
   if (frame.unit_box)
-    KeepListedPairsIn<L, PairShape{true, false, false}>(frame, list, kept);
+    KeepPairsIn<L, PairShape{true, false, false}>(frame, kept);
   else
-    KeepListedPairsIn<L, PairShape{false, false, false}>(frame, list, kept);
-}
-
-// The partners j > i of every atom whose scaled distance rho (the length of
-// the minimum image d, see interaction/pair_list.cpp) has rho^2 below
-// reach_squared or is not a number, in increasing order, into list.start
-// and list.partners (which has room for every pair and the widest vector).
-template <typename L>
-void ListPairsWithin(const PairFrame& frame, double reach_squared, PairList& list) {
-  int atoms[PairArrayLength];
-  for (int j = 0; j < PairArrayLength; ++j) atoms[j] = j < frame.num_atoms ? j : 0;
-  const L reach(reach_squared);
-  int count = 0;
-  for (int i = 0; i < frame.num_atoms; ++i) {
-    list.start[i] = count;
-    const L si[3] = {L(frame.s[i][0]), L(frame.s[i][1]), L(frame.s[i][2])};
-    for (int j = i + 1; j < frame.num_atoms; j += L::Width) {
-      L sj[3];
-      L::LoadPositions(frame.s, &atoms[j], sj);
-      L rho_squared(0.0);
-#pragma GCC unroll 3
-      for (int c = 0; c < 3; ++c) {
-        const L d = MinimumImageOf(si[c] - sj[c]);
-        rho_squared = rho_squared + d * d;
-      }
-      const typename L::Packer pack(~(rho_squared >= reach) & L::FirstLanes(frame.num_atoms - j));
-      pack.StoreIndices(&atoms[j], &list.partners[count]);
-      count += pack.count;
-    }
-  }
-  list.start[frame.num_atoms] = count;
+    KeepPairsIn<L, PairShape{false, false, false}>(frame, kept);
 }
 
 // The tabulated value of the rows m at offset delta.
@@ -308,18 +278,16 @@ template <typename L, PairShape Shape>
 // against 0.3 MB for all pairs at once): geometry, terms and sums; false
 // when some pair has no row.
 template <typename L, PairShape Shape>
-bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
+bool SumPairTermsIn(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
   const KeptColumns kept = ColumnsOf<L>(scratch);
   int* const first = scratch.first.data();
-  const int* const start = list.start.data();
   for (int block = 0; block < frame.num_atoms; block += PairBlockAtoms) {
     const int atoms = std::min(PairBlockAtoms, frame.num_atoms - block);
     int count = 0;
     for (int a = 0; a < atoms; ++a) {
       const int i = block + a;
       first[a] = count;
-      count = KeepPartnersOf<L, Shape>(frame, i, list.partners.data() + start[i], start[i + 1] - start[i], kept,
-                                         count);
+      count = KeepPartnersOf<L, Shape>(frame, i, kept, count);
     }
     first[atoms] = count;
     if (!EvaluateKeptRange<L, Shape.virial>(frame, kept, count)) return false;
@@ -329,24 +297,23 @@ bool SumPairTermsIn(const PairFrame& frame, const PairList& list, KeptPairs& scr
 }
 
 template <typename L, bool Virial>
-bool SumPairTermsWith(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
+bool SumPairTermsWith(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
   if (!frame.unit_box)
-    return frame.inside ? SumPairTermsIn<L, PairShape{false, true, Virial}>(frame, list, scratch, sums)
-                        : SumPairTermsIn<L, PairShape{false, false, Virial}>(frame, list, scratch, sums);
-  return frame.inside && frame.check_from > 0.75
-             ? SumPairTermsIn<L, PairShape{true, true, Virial}>(frame, list, scratch, sums)
-             : SumPairTermsIn<L, PairShape{true, false, Virial}>(frame, list, scratch, sums);
+    return frame.inside ? SumPairTermsIn<L, PairShape{false, true, Virial}>(frame, scratch, sums)
+                        : SumPairTermsIn<L, PairShape{false, false, Virial}>(frame, scratch, sums);
+  return frame.inside && frame.check_from > 0.75 ? SumPairTermsIn<L, PairShape{true, true, Virial}>(frame, scratch, sums)
+                                                 : SumPairTermsIn<L, PairShape{true, false, Virial}>(frame, scratch, sums);
 }
 
 template <typename L>
-bool SumPairTerms(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums) {
-  return frame.with_virial && frame.force_table != nullptr ? SumPairTermsWith<L, true>(frame, list, scratch, sums)
-                                                           : SumPairTermsWith<L, false>(frame, list, scratch, sums);
+bool SumPairTerms(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
+  return frame.with_virial && frame.force_table != nullptr ? SumPairTermsWith<L, true>(frame, scratch, sums)
+                                                           : SumPairTermsWith<L, false>(frame, scratch, sums);
 }
 
 // The kernels of one lane type, each instantiated in the including file,
 // under its target pragma.
 template <typename L>
 constexpr PairKernels PairKernelsOf(std::string_view name) {
-  return {name, ListPairsWithin<L>, KeepListedPairs<L>, SumPairTerms<L>};
+  return {name, KeepPairs<L>, SumPairTerms<L>};
 }

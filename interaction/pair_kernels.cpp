@@ -8,7 +8,7 @@
 namespace {
 
 bool ProcessorRuns(const PairKernels& kernels) {
-  if (kernels.list == nullptr || kernels.keep == nullptr || kernels.sums == nullptr) return false;
+  if (kernels.keep == nullptr || kernels.sums == nullptr) return false;
 #if defined(__x86_64__)
   if (&kernels == &Avx2PairKernels) return __builtin_cpu_supports("avx2");
   if (&kernels == &Avx512PairKernels) return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
@@ -29,6 +29,20 @@ const PairKernels& WidestKernels() {
 }
 
 }  // namespace
+
+bool LoadFramePositions(PairFrame& frame) {
+  const int n = State.NumAtoms;
+  bool inside = true;
+  for (int atom = 0; atom < PairArrayLength; ++atom) {
+    const Vec3 s = atom < n ? State.Position[atom] : Vec3{};
+    for (int c = 0; c < 3; ++c) frame.columns[c][atom] = frame.s[atom][c] = s[c];
+    frame.s[atom][3] = 0.0;
+    // & rather than &&: no branch per coordinate.
+    if (atom < n)
+      inside = inside & (s[0] > 0.0) & (s[0] < 1.0) & (s[1] > 0.0) & (s[1] < 1.0) & (s[2] > 0.0) & (s[2] < 1.0);
+  }
+  return inside;
+}
 
 const PairKernels PortablePairKernels = PairKernelsOf<ScalarLane>("portable");
 

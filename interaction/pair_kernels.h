@@ -7,6 +7,7 @@
 // are left to the caller (interaction/forces.cpp).
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,12 @@
 // Room for the widest vector that may run past the last atom or pair.
 inline constexpr int PairLanePadding = 8;
 inline constexpr int PairArrayLength = MaxAtoms + PairLanePadding;
+// 0, 1, 2, ...: the atom numbers, as the geometry stores those it keeps.
+inline constexpr std::array<int, PairArrayLength> AtomNumbers = [] {
+  std::array<int, PairArrayLength> numbers{};
+  for (int atom = 0; atom < PairArrayLength; ++atom) numbers[atom] = atom;
+  return numbers;
+}();
 // Atoms whose pairs the sums kernel takes together, and the scratch room
 // they need: four measured 5-9 % fewer cycles a constant-volume step than
 // one (fewer partly filled vectors) and 1-2 % at constant pressure.
@@ -51,12 +58,19 @@ struct PairFrame {
   bool with_virial;                         // the pair virial (g x_a) x_b too
   double potential_shift;                   // V(r_max), for the shifted potential
   const double (*kinetic)[9];               // with_virial: each atom's kinetic tensor c c^T
-  alignas(32) double s[PairArrayLength][4];  // scaled positions as rows, fourth entry 0
+  // The scaled positions as rows (fourth entry 0) and as columns, zero past
+  // the last atom.
+  alignas(32) double s[PairArrayLength][4];
+  alignas(64) double columns[3][PairArrayLength];
 };
 
-// Geometry of the listed pairs (State.Pairs.list): fills kept with the
-// pairs that are not left out, in pair order (j, q and first).
-using KeepPairsKernel = void (*)(const PairFrame& frame, const PairList& list, KeptPairs& kept);
+// Rows and columns of State.Position into frame; whether every coordinate
+// is strictly inside the box (see PairFrame::inside).
+bool LoadFramePositions(PairFrame& frame);
+
+// Geometry of every pair: fills kept with the pairs that are not left out,
+// in pair order (j, q and first).
+using KeepPairsKernel = void (*)(const PairFrame& frame, KeptPairs& kept);
 
 // The sums over pairs, in pair order (see interaction/forces.cpp), formed
 // atom by atom as the terms are made. partner starts at zero; afterwards
@@ -71,19 +85,15 @@ struct PairSums {
   double shifted_potential;
 };
 
-// Geometry, table rows, terms and sums of the listed pairs, with scratch
+// Geometry, table rows, terms and sums of every pair, with scratch
 // room (PairBlockRoom) for a block of atoms' pairs: g and, with_virial, the
 // virial's factors from the force table; u from the potential table. Returns false
 // when some pair has no table row (the sums are then meaningless); no row
 // outside 0 ... 500 is ever read.
-using PairSumsKernel = bool (*)(const PairFrame& frame, const PairList& list, KeptPairs& scratch, PairSums& sums);
-
-// Builds the partners of a pair list (see ListPairsWithin).
-using ListPairsKernel = void (*)(const PairFrame& frame, double reach_squared, PairList& list);
+using PairSumsKernel = bool (*)(const PairFrame& frame, KeptPairs& scratch, PairSums& sums);
 
 struct PairKernels {
   std::string_view name;
-  ListPairsKernel list;
   KeepPairsKernel keep;
   PairSumsKernel sums;
 };

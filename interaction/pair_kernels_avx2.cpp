@@ -78,21 +78,6 @@ struct Avx2Lane {
     return {_mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&lanes[4 - first])))};
   }
 
-  // Four rows (x, y, z, 0) of the atoms j[0 ... 3], transposed.
-  static void LoadPositions(const double (*s)[4], const int* j, Avx2Lane (&out)[3]) {
-    const __m256d r0 = _mm256_load_pd(s[j[0]]);
-    const __m256d r1 = _mm256_load_pd(s[j[1]]);
-    const __m256d r2 = _mm256_load_pd(s[j[2]]);
-    const __m256d r3 = _mm256_load_pd(s[j[3]]);
-    const __m256d low01 = _mm256_unpacklo_pd(r0, r1);   // x0 x1 z0 z1
-    const __m256d high01 = _mm256_unpackhi_pd(r0, r1);  // y0 y1 . .
-    const __m256d low23 = _mm256_unpacklo_pd(r2, r3);
-    const __m256d high23 = _mm256_unpackhi_pd(r2, r3);
-    out[0] = _mm256_permute2f128_pd(low01, low23, 0x20);
-    out[1] = _mm256_permute2f128_pd(high01, high23, 0x20);
-    out[2] = _mm256_permute2f128_pd(low01, low23, 0x31);
-  }
-
   // Four row numbers as 32-bit integers in one register.
   struct Rows {
     __m128i m;
@@ -119,7 +104,7 @@ struct Avx2Lane {
     out[2] = _mm256_insertf128_pd(_mm256_castpd128_pd256(third01), third23, 1);
   }
 
-  // Four rows (v0, v1, v2, 0): the transpose of LoadPositions.
+  // Four rows (v0, v1, v2, 0) from the columns v.
   static void StoreRows(const Avx2Lane (&v)[3], double* p) {
     const __m256d zero = _mm256_setzero_pd();
     const __m256d low01 = _mm256_unpacklo_pd(v[0].v, v[1].v);   // lanes 0 and 2
@@ -178,6 +163,6 @@ const PairKernels Avx2PairKernels = PairKernelsOf<Avx2Lane>("avx2");
 
 #else
 
-const PairKernels Avx2PairKernels{"avx2", nullptr, nullptr, nullptr};
+const PairKernels Avx2PairKernels{"avx2", nullptr, nullptr};
 
 #endif

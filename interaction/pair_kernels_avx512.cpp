@@ -74,13 +74,6 @@ struct Avx512Lane {
     out[2] = _mm512_shuffle_f64x2(low0123, low4567, 0xDD);  // pieces 1, 3 of each
   }
 
-  // Eight rows (x, y, z, 0) of the atoms j[0 ... 7], transposed.
-  static void LoadPositions(const double (*s)[4], const int* j, Avx512Lane (&out)[3]) {
-    const auto row = [s](int atom) { return _mm256_load_pd(s[atom]); };
-    Transpose(RowPair(row(j[0]), row(j[2])), RowPair(row(j[1]), row(j[3])), RowPair(row(j[4]), row(j[6])),
-              RowPair(row(j[5]), row(j[7])), out);
-  }
-
   // Eight row numbers as 32-bit integers.
   struct Rows {
     int m[8];
@@ -99,14 +92,14 @@ struct Avx512Lane {
   }
 
   // The three coefficients of each row by a masked load (nothing past them
-  // is read, not even after row 500), transposed as positions are.
+  // is read, not even after row 500), transposed.
   static void LoadTableRows(const InteractionTable& table, const Rows& rows, Avx512Lane (&out)[3]) {
     const auto row = [&table](int m) { return _mm256_maskz_loadu_pd(0x7, table[m].data()); };
     Transpose(RowPair(row(rows.m[0]), row(rows.m[2])), RowPair(row(rows.m[1]), row(rows.m[3])),
               RowPair(row(rows.m[4]), row(rows.m[6])), RowPair(row(rows.m[5]), row(rows.m[7])), out);
   }
 
-  // Eight rows (v0, v1, v2, 0): the transpose of LoadPositions. v0 and v1
+  // Eight rows (v0, v1, v2, 0) from the columns v. v0 and v1
   // interleaved, four lanes at a time, then two rows at a time with v2 put
   // between them; the mask zeroes the fourth entries.
   static void StoreRows(const Avx512Lane (&v)[3], double* p) {
@@ -161,6 +154,6 @@ const PairKernels Avx512PairKernels = PairKernelsOf<Avx512Lane>("avx512");
 
 #else
 
-const PairKernels Avx512PairKernels{"avx512", nullptr, nullptr, nullptr};
+const PairKernels Avx512PairKernels{"avx512", nullptr, nullptr};
 
 #endif

@@ -42,16 +42,6 @@ struct Sse2Lane {
     return {_mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&lanes[2 - first])))};
   }
 
-  static void LoadPositions(const double (*s)[4], const int* j, Sse2Lane (&out)[3]) {
-    const __m128d xy0 = _mm_load_pd(s[j[0]]);
-    const __m128d xy1 = _mm_load_pd(s[j[1]]);
-    const __m128d z0 = _mm_load_sd(s[j[0]] + 2);
-    const __m128d z1 = _mm_load_sd(s[j[1]] + 2);
-    out[0] = _mm_unpacklo_pd(xy0, xy1);
-    out[1] = _mm_unpackhi_pd(xy0, xy1);
-    out[2] = _mm_unpacklo_pd(z0, z1);
-  }
-
   struct Rows {
     int m[2];
     void Store(int* p) const { p[0] = m[0], p[1] = m[1]; }
@@ -144,6 +134,6 @@ const PairKernels Sse2PairKernels = PairKernelsOf<Sse2Lane>("sse2");
 
 #else
 
-const PairKernels Sse2PairKernels{"sse2", nullptr, nullptr, nullptr};
+const PairKernels Sse2PairKernels{"sse2", nullptr, nullptr};
 
 #endif

@@ -97,12 +97,12 @@ struct SimulationState {
 
   // Force evaluation: the pair-kernel path chosen by a test or benchmark
   // (null: the widest path this processor runs), a count of evaluations and
-  // the pair list and scratch kept between evaluations.
+  // the scratch kept between evaluations.
   const PairKernels* ChosenPairKernels = nullptr;
   double PotentialEnergyOfForces = 0.0;  // per atom, tail included: of the latest evaluation for a measurement
   double ShiftedPotentialOfForces = 0.0;  // per atom, shifted to 0 at the cut-off, no tail: the same evaluation
   std::int64_t NumForceEvaluations = 0;
-  PairWorkspace Pairs;
+  KeptPairs Pairs;  // the force evaluation's scratch: a block of atoms' pairs
 
   // Interaction tables.
   double r_min = 0.0;
