@@ -18,6 +18,7 @@
 // unchanged, so leaving them out changes no bit.
 #include "interaction/forces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -41,6 +42,24 @@ double PotentialAtCutOff() {
   return 4.0 * (s.s12 / (r6 * r6) - s.s6 / r6);
 }
 
+// Whether every pair's x . x stays below `bound` when every atom is inside
+// the box: each |d_c| is at most 1/2 after the minimum image, so
+// |h d|^2 <= ||h||^2 3/4 <= ||h||_1 ||h||_inf 3/4, for |h| as for h, which
+// also bounds the roundings of x = h d and x . x within the margin of 1e-9.
+bool NoPairReaches(double bound) {
+  const Matrix3& h = State.BoxMatrix;
+  for (const auto& row : h)
+    for (const double entry : row)
+      if (!std::isfinite(entry)) return false;
+  double columns = 0.0;
+  double rows = 0.0;
+  for (int a = 0; a < 3; ++a) {
+    columns = std::max(columns, std::fabs(h[0][a]) + std::fabs(h[1][a]) + std::fabs(h[2][a]));
+    rows = std::max(rows, std::fabs(h[a][0]) + std::fabs(h[a][1]) + std::fabs(h[a][2]));
+  }
+  return columns * rows * 0.75 * (1.0 + 1e-9) < bound;
+}
+
 // The state a pair evaluation reads, with the positions as padded rows. A
 // pair with x . x at or above the first double not below r_max^2 has
 // r >= r_max; one below (2 r_max)^2 (1 - 1e-12) has r / r_max below 2 after
@@ -62,7 +81,7 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   frame.potential_table = potential_table;
   frame.with_virial = with_virial;
   frame.potential_shift = potential_table != nullptr ? PotentialAtCutOff() : 0.0;
-  frame.inside = LoadFramePositions(frame);
+  frame.inside = LoadFramePositions(frame) && NoPairReaches(frame.check_from);
 }
 
 // Room in the scratch arrays for a block of atoms' pairs and the widest vector.

@@ -86,9 +86,8 @@ template <typename L, PairShape Shape>
     const L sj[3] = {L::Load(frame.columns[0] + j), L::Load(frame.columns[1] + j), L::Load(frame.columns[2] + j)};
     const SeparationLanes<L> p = Shape.unit_box ? UnitBoxSeparationOf<L, Shape.inside>(si, sj)
                                                 : SeparationOf<L, Shape.inside>(si, sj, box);
-    // Inside the unit box no pair reaches check_from (see PairFrame::inside).
-    const typename L::Mask kept = Shape.unit_box && Shape.inside ? p.q < zero_from
-                                                                 : ~((p.q >= zero_from) & (p.q < check_from));
+    // Inside, no pair reaches check_from (see PairFrame::inside).
+    const typename L::Mask kept = Shape.inside ? p.q < zero_from : ~((p.q >= zero_from) & (p.q < check_from));
     const typename L::Packer pack(kept & lanes);
     pack.StoreIndices(AtomNumbers.data() + j, out.j + count);
     if (Shape.virial)
@@ -301,8 +300,8 @@ bool SumPairTermsWith(const PairFrame& frame, KeptPairs& scratch, PairSums& sums
   if (!frame.unit_box)
     return frame.inside ? SumPairTermsIn<L, PairShape{false, true, Virial}>(frame, scratch, sums)
                         : SumPairTermsIn<L, PairShape{false, false, Virial}>(frame, scratch, sums);
-  return frame.inside && frame.check_from > 0.75 ? SumPairTermsIn<L, PairShape{true, true, Virial}>(frame, scratch, sums)
-                                                 : SumPairTermsIn<L, PairShape{true, false, Virial}>(frame, scratch, sums);
+  return frame.inside ? SumPairTermsIn<L, PairShape{true, true, Virial}>(frame, scratch, sums)
+                      : SumPairTermsIn<L, PairShape{true, false, Virial}>(frame, scratch, sums);
 }
 
 template <typename L>

@@ -36,9 +36,9 @@ struct PairFrame {
   // a zero (1 (-0) + 0 d_b + 0 d_c is +0), which no sum of pair terms can
   // tell (see interaction/forces.cpp), so x is not formed and d serves.
   bool unit_box;
-  // Every coordinate strictly between 0 and 1: then no separation is a
-  // whole box edge. In the unit box with check_from above 3/4 no pair's
-  // x . x (at most three times 1/4 after the minimum image) reaches it.
+  // Every coordinate strictly between 0 and 1, so that no separation is a
+  // whole box edge, and the box too small for any pair's x . x to reach
+  // check_from: then only x . x < zero_from needs a test.
   bool inside;
   double r_min;
   double r_max;
