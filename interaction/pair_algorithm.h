@@ -12,6 +12,8 @@
 //                                   .Store(v, p), .StoreIndices(src, p), .count
 //   L::StoreRows(v, p)              rows (v[0], v[1], v[2], 0) of the Width lanes at p
 //   L::TruncRow(row)                trunc of each of the four doubles of a Row4
+//   L::TruncSmallRow(row)           the same for values below 2^31 in magnitude, the
+//                                   sign of a zero result left open
 //
 // Templates only: a vector kernel includes this after its target pragma.
 #pragma once
@@ -197,14 +199,30 @@ template <typename L>
   std::memcpy(p, &row, sizeof row);
 }
 
+// trunc of a row of values below 2^31 in magnitude through 32-bit
+// integers, where the sign of a zero does not matter: for lane types whose
+// instruction set has no rounding of its own (L::TruncSmallRow).
+template <typename L>
+[[gnu::always_inline]] inline void TruncRowThroughIntegers(Row4& row) {
+  using Int4 = int __attribute__((vector_size(16)));
+  row = __builtin_convertvector(__builtin_convertvector(row, Int4), Row4);
+}
+
 // The minimum image of a row of separations (see MinimumImageOf), lane by
-// lane the operations of the pair lanes; L::TruncRow truncates a row.
+// lane the operations of the pair lanes. Inside, -2 d lies in (-2, 2), and
+// the sign of a zero whole part cannot show: d plus either zero is the
+// same (+0 where d is a zero).
 template <typename L, bool Inside>
 [[gnu::always_inline]] inline void MinimumImageRow(Row4& d) {
   Row4 whole = -2.0 * d;
+  if (Inside) {
+    L::TruncSmallRow(whole);
+    d = d + whole;
+    return;
+  }
   L::TruncRow(whole);
   const Row4 image = d + whole;
-  d = Inside ? image : (d == 1.0) | (d == -1.0) ? Row4{} : image;
+  d = (d == 1.0) | (d == -1.0) ? Row4{} : image;
 }
 
 // Atom i's running sum of g d, started from what its earlier partners took

@@ -70,6 +70,7 @@ struct Avx2Lane {
     v = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
     std::memcpy(&row, &v, sizeof v);
   }
+  static void TruncSmallRow(Row4& row) { TruncRow(row); }
   void Store(double* p) const { _mm256_storeu_pd(p, v); }
 
   static Mask FirstLanes(int n) {

@@ -56,6 +56,7 @@ struct Avx512Lane {
     v = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
     std::memcpy(&row, &v, sizeof v);
   }
+  static void TruncSmallRow(Row4& row) { TruncRow(row); }
 
   static Mask FirstLanes(int n) {
     const int first = n < 0 ? 0 : n > 8 ? 8 : n;

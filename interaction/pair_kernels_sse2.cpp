@@ -35,6 +35,7 @@ struct Sse2Lane {
   static Sse2Lane Load(const double* p) { return _mm_loadu_pd(p); }
   void Store(double* p) const { _mm_storeu_pd(p, v); }
   static void TruncRow(Row4& row);
+  static void TruncSmallRow(Row4& row) { TruncRowThroughIntegers<Sse2Lane>(row); }
 
   static Mask FirstLanes(int n) {
     alignas(16) static constexpr std::int64_t lanes[4] = {-1, -1, 0, 0};
