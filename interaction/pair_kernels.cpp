@@ -33,14 +33,17 @@ const PairKernels& WidestKernels() {
 bool LoadFramePositions(PairFrame& frame) {
   const int n = State.NumAtoms;
   bool inside = true;
-  for (int atom = 0; atom < PairArrayLength; ++atom) {
-    const Vec3 s = atom < n ? State.Position[atom] : Vec3{};
+  const auto load = [&frame](int atom, const Vec3& s) {
     for (int c = 0; c < 3; ++c) frame.columns[c][atom] = frame.s[atom][c] = s[c];
     frame.s[atom][3] = 0.0;
+  };
+  for (int atom = 0; atom < n; ++atom) {
+    const Vec3& s = State.Position[atom];
+    load(atom, s);
     // & rather than &&: no branch per coordinate.
-    if (atom < n)
-      inside = inside & (s[0] > 0.0) & (s[0] < 1.0) & (s[1] > 0.0) & (s[1] < 1.0) & (s[2] > 0.0) & (s[2] < 1.0);
+    inside = inside & (s[0] > 0.0) & (s[0] < 1.0) & (s[1] > 0.0) & (s[1] < 1.0) & (s[2] > 0.0) & (s[2] < 1.0);
   }
+  for (int atom = n; atom < n + PairLanePadding; ++atom) load(atom, Vec3{});  // as far as the widest vector reads
   return inside;
 }
 
