@@ -17,11 +17,10 @@ bool ProcessorRuns(const PairKernels& kernels) {
 }
 
 // AVX-512 where the processor has it: on a Zen 4 core (which splits each
-// 512-bit operation in two) a step of the 108-atom crystal took a quarter
-// fewer instructions than with AVX2 and, as the least of 15 interleaved runs
-// of 20 000 steps, 11 % fewer cycles at constant volume (62 500 against
-// 70 500) and 13 % fewer at constant pressure (103 000 against 118 000);
-// 10 and 14 % fewer at constant volume for 125 and 128 atoms.
+// 512-bit operation in two) a force evaluation of the 108-atom crystal with
+// the pressure tensor took 20.8 us against 27.2 us with AVX2 (Google
+// Benchmark, medians of 15 in one session): fewer instructions, and the
+// compress of the kept pairs in registers.
 const PairKernels& WidestKernels() {
   if (ProcessorRuns(Avx512PairKernels)) return Avx512PairKernels;
   if (ProcessorRuns(Avx2PairKernels)) return Avx2PairKernels;

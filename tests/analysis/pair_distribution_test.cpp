@@ -172,8 +172,7 @@ TEST_F(PairDistribution, UniformRandomPositionsGiveNMinusOneOverN) {
 // Configurations where every pair path must give the pair loop's counts bit
 // for bit: thermal crystals in the unit and in a sheared box, pairs exactly
 // at r_max and at the grid's lower edge, a dense random gas, and a crystal
-// drifting step by step, so that the pair list is kept between samples and
-// then rebuilt.
+// drifting step by step across the box's faces.
 struct GrConfiguration {
   const char* name;
   void (*place)();
