@@ -11,11 +11,11 @@
 // here the frame is set up and the sums become accelerations, pressure
 // tensor, box acceleration and energies.
 //
-// Pairs at or beyond the cut-off contribute exact zeros (table row 0): the
-// kernels leave them out. An accumulator
-// that starts at +0 never becomes -0 (x - x is +0 and no sum rounds to
-// zero), and adding +0 or -0 to a value that is not -0 leaves it
-// unchanged, so leaving them out changes no bit.
+// Pairs at or beyond the cut-off contribute exact zeros (table row 0), and
+// the kernels leave them out. An accumulator that starts at +0 never
+// becomes -0 (x - x is +0 and no sum rounds to zero), and adding +0 or -0
+// to a value that is not -0 leaves it unchanged, so leaving them out
+// changes no bit.
 #include "interaction/forces.h"
 
 #include <algorithm>
@@ -60,10 +60,10 @@ bool NoPairReaches(double bound) {
   return columns * rows * 0.75 * (1.0 + 1e-9) < bound;
 }
 
-// The state a pair evaluation reads, with the positions as padded rows. A
-// pair with x . x at or above the first double not below r_max^2 has
-// r >= r_max; one below (2 r_max)^2 (1 - 1e-12) has r / r_max below 2 after
-// every rounding.
+// The state a pair evaluation reads, the positions as padded rows and
+// columns. A pair with x . x at or above the first double not below r_max^2
+// has r >= r_max; one below (2 r_max)^2 (1 - 1e-12) has r / r_max below 2
+// after every rounding.
 void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const InteractionTable* potential_table,
                bool with_virial) {
   frame.num_atoms = State.NumAtoms;

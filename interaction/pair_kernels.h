@@ -59,7 +59,7 @@ struct PairFrame {
   double potential_shift;                   // V(r_max), for the shifted potential
   const double (*kinetic)[9];               // with_virial: each atom's kinetic tensor c c^T
   // The scaled positions as rows (fourth entry 0) and as columns, zero past
-  // the last atom.
+  // the last atom as far as the widest vector reads.
   alignas(32) double s[PairArrayLength][4];
   alignas(64) double columns[3][PairArrayLength];
 };
