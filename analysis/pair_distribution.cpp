@@ -51,7 +51,7 @@ const KeptPairs& PairGeometry() {
   KeptPairs& kept = State.GrPairs;
   const int n = State.NumAtoms;
   const auto room = static_cast<std::size_t>(n * (n - 1) / 2 + PairLanePadding);
-  kept.first.resize(static_cast<std::size_t>(State.NumAtoms) + 1);
+  kept.first.resize(static_cast<std::size_t>(n) + 1);
   if (kept.q.size() < room) {
     kept.j.resize(room);
     kept.q.resize(room);

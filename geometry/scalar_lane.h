@@ -24,15 +24,6 @@ struct ScalarLane {
   ScalarLane(double value) : v(value) {}  // NOLINT: a lane is a double
 
   static ScalarLane Load(const double* p) { return {*p}; }
-  template <typename Row>
-  static void TruncRow(Row& row) {
-    for (int c = 0; c < 4; ++c) row[c] = TruncateToWhole(row[c]);
-  }
-  // Values below 2^31 in magnitude, through 32-bit integers (a zero loses its sign).
-  template <typename Row>
-  static void TruncSmallRow(Row& row) {
-    for (int c = 0; c < 4; ++c) row[c] = static_cast<double>(static_cast<int>(row[c]));
-  }
   void Store(double* p) const { *p = v; }
   static Mask FirstLanes(int n) { return {n > 0}; }
   friend bool Any(Mask m) { return m.on; }

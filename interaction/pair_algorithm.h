@@ -11,9 +11,8 @@
 //   L::Packer(mask)                 stores the set lanes contiguously (a compress):
 //                                   .Store(v, p), .StoreIndices(src, p), .count
 //   L::StoreRows(v, p)              rows (v[0], v[1], v[2], 0) of the Width lanes at p
-//   L::TruncRow(row)                trunc of each of the four doubles of a Row4
-//   L::TruncSmallRow(row)           the same for values below 2^31 in magnitude, the
-//                                   sign of a zero result left open
+//   L::TruncRow(row)                only a lane of more than four doubles: trunc of
+//                                   each of the four doubles of a Row4
 //
 // Templates only: a vector kernel includes this after its target pragma.
 #pragma once
@@ -199,9 +198,22 @@ template <typename L>
   std::memcpy(p, &row, sizeof row);
 }
 
+// trunc of each double of a row by the lane type's own Trunc, a lane vector
+// at a time; a lane wider than the row brings its own L::TruncRow.
+template <typename L>
+[[gnu::always_inline]] inline void TruncRowOf(Row4& row) {
+  if constexpr (L::Width > 4) {
+    L::TruncRow(row);
+  } else {
+    double v[4];
+    std::memcpy(v, &row, sizeof v);
+    for (int c = 0; c < 4; c += L::Width) Trunc(L::Load(v + c)).Store(v + c);
+    std::memcpy(&row, v, sizeof v);
+  }
+}
+
 // trunc of a row of values below 2^31 in magnitude through 32-bit
-// integers, where the sign of a zero does not matter: for lane types whose
-// instruction set has no rounding of its own (L::TruncSmallRow).
+// integers, where the sign of a zero does not matter.
 template <typename L>
 [[gnu::always_inline]] inline void TruncRowThroughIntegers(Row4& row) {
   using Int4 = int __attribute__((vector_size(16)));
@@ -211,16 +223,20 @@ template <typename L>
 // The minimum image of a row of separations (see MinimumImageOf), lane by
 // lane the operations of the pair lanes. Inside, -2 d lies in (-2, 2), and
 // the sign of a zero whole part cannot show: d plus either zero is the
-// same (+0 where d is a zero).
+// same (+0 where d is a zero); there the narrow lanes (SSE2 and one pair at
+// a time), which have no rounding instruction, go through 32-bit integers.
 template <typename L, bool Inside>
 [[gnu::always_inline]] inline void MinimumImageRow(Row4& d) {
   Row4 whole = -2.0 * d;
   if (Inside) {
-    L::TruncSmallRow(whole);
+    if constexpr (L::Width < 4)
+      TruncRowThroughIntegers<L>(whole);
+    else
+      TruncRowOf<L>(whole);
     d = d + whole;
     return;
   }
-  L::TruncRow(whole);
+  TruncRowOf<L>(whole);
   const Row4 image = d + whole;
   d = (d == 1.0) | (d == -1.0) ? Row4{} : image;
 }

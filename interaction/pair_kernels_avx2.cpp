@@ -62,15 +62,6 @@ struct Avx2Lane {
   Avx2Lane(double value) : v(_mm256_set1_pd(value)) {}  // NOLINT: the same value in every lane
 
   static Avx2Lane Load(const double* p) { return _mm256_loadu_pd(p); }
-
-  // The truncation of a row of four (see MinimumImageRow).
-  static void TruncRow(Row4& row) {
-    __m256d v;
-    std::memcpy(&v, &row, sizeof v);
-    v = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    std::memcpy(&row, &v, sizeof v);
-  }
-  static void TruncSmallRow(Row4& row) { TruncRow(row); }
   void Store(double* p) const { _mm256_storeu_pd(p, v); }
 
   static Mask FirstLanes(int n) {

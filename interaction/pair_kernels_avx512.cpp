@@ -49,14 +49,13 @@ struct Avx512Lane {
   static Avx512Lane Load(const double* p) { return _mm512_loadu_pd(p); }
   void Store(double* p) const { _mm512_storeu_pd(p, v); }
 
-  // The truncation of a row of four (see MinimumImageRow).
+  // The truncation of a row of four, half a lane vector (see TruncRowOf).
   static void TruncRow(Row4& row) {
     __m256d v;
     std::memcpy(&v, &row, sizeof v);
     v = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
     std::memcpy(&row, &v, sizeof v);
   }
-  static void TruncSmallRow(Row4& row) { TruncRow(row); }
 
   static Mask FirstLanes(int n) {
     const int first = n < 0 ? 0 : n > 8 ? 8 : n;

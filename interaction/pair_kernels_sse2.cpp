@@ -13,7 +13,6 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "interaction/pair_algorithm.h"
 
@@ -34,8 +33,6 @@ struct Sse2Lane {
 
   static Sse2Lane Load(const double* p) { return _mm_loadu_pd(p); }
   void Store(double* p) const { _mm_storeu_pd(p, v); }
-  static void TruncRow(Row4& row);
-  static void TruncSmallRow(Row4& row) { TruncRowThroughIntegers<Sse2Lane>(row); }
 
   static Mask FirstLanes(int n) {
     alignas(16) static constexpr std::int64_t lanes[4] = {-1, -1, 0, 0};
@@ -118,15 +115,6 @@ Sse2Lane Trunc(Sse2Lane a) {
   const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_and_pd(a.v, small)));
   const __m128d truncated = _mm_or_pd(_mm_and_pd(small, whole), _mm_andnot_pd(small, a.v));
   return _mm_or_pd(_mm_andnot_pd(sign, truncated), _mm_and_pd(sign, a.v));
-}
-
-// Two lanes at a time.
-void Sse2Lane::TruncRow(Row4& row) {
-  double v[4];
-  std::memcpy(v, &row, sizeof v);
-  Trunc(Load(v)).Store(v);
-  Trunc(Load(v + 2)).Store(v + 2);
-  std::memcpy(&row, v, sizeof v);
 }
 
 }  // namespace
