@@ -95,9 +95,7 @@ void SizeScratch(KeptPairs& scratch) {
   scratch.delta.resize(room);
   scratch.g.resize(room);
   scratch.u.resize(room);
-  for (auto* columns : {&scratch.x, &scratch.gx})
-    for (auto& column : *columns) column.resize(room);
-  scratch.xr.resize(4 * room);
+  scratch.x.resize(4 * room);
 }
 
 // The first pair in pair order without a table row, by the scalar rule.
@@ -125,15 +123,17 @@ void SubtractCoupling(int i, double (&a)[3]) {
   for (int c = 0; c < 3; ++c) a[c] -= coupling[c][0] * v[0] + coupling[c][1] * v[1] + coupling[c][2] * v[2];
 }
 
-// Every atom's kinetic tensor c c^T with c = h sdot_i (element (a, b) at 3a + b).
-void FormKineticTensors(double (*tensors)[9]) {
+// Every atom's kinetic tensor c c^T with c = h sdot_i.
+void FormKineticTensors(TensorColumns* tensors) {
   const Matrix3& h = State.BoxMatrix;
   for (int i = 0; i < State.NumAtoms; ++i) {
     const Vec3& v = State.Velocity[i];
     double c[3];
     for (int a = 0; a < 3; ++a) c[a] = h[a][0] * v[0] + h[a][1] * v[1] + h[a][2] * v[2];
-    for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 3; ++b) tensors[i][3 * a + b] = c[a] * c[b];
+    for (int b = 0; b < 3; ++b) {
+      for (int a = 0; a < 3; ++a) tensors[i].column[b][a] = c[a] * c[b];
+      tensors[i].column[b][3] = 0.0;
+    }
   }
 }
 
@@ -147,11 +147,11 @@ void StoreAccelerations(const PairSums& sums) {
 }
 
 // PressureTensor := tensor / V; BoxAcceleration := ((PressureTensor - P I) V) h^-T (1 / W).
-void FinishBox(const double (&tensor)[9], double volume) {
+void FinishBox(const TensorColumns& tensor, double volume) {
   const double inverse_volume = 1.0 / volume;
   Matrix3& pressure = State.PressureTensor;
   for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b) pressure[a][b] = tensor[3 * a + b] * inverse_volume;
+    for (int b = 0; b < 3; ++b) pressure[a][b] = tensor.column[b][a] * inverse_volume;
   Matrix3 t{};
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 3; ++b) t[a][b] = (pressure[a][b] - State.TargetPressure * IdentityMatrix[a][b]) * volume;
@@ -230,12 +230,12 @@ void ComputeForces(ForceOutputs outputs) {
   for (int atom = 0; atom < n; ++atom) State.AccelerationOld[atom] = State.Acceleration[atom];
   PairFrame frame;
   LoadFrame(frame, &State.ForceTable, measured ? &State.PotentialTable : nullptr, with_pressure);
-  double kinetic[MaxAtoms][9];
+  TensorColumns kinetic[MaxAtoms];
   if (with_pressure) FormKineticTensors(kinetic);
   frame.kinetic = kinetic;
   PairSums sums;
   std::fill(&sums.partner[0][0], &sums.partner[n][0], 0.0);
-  std::fill(std::begin(sums.tensor), std::end(sums.tensor), 0.0);
+  sums.tensor = TensorColumns{};
   sums.potential = 0.0;
   sums.shifted_potential = 0.0;
   SumPairs(frame, sums);

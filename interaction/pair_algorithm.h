@@ -39,30 +39,30 @@ template <typename L, bool Inside>
 // otherwise be read again after every store.
 struct KeptColumns {
   int* j;
-  double* x[3];
   double* q;
   int* row;
   double* delta;
   double* g;
-  double* gx[3];  // g x_c: the virial's broadcast factors, read one at a time
-  double* xr;  // rows of four: x_0, x_1, x_2, 0
   double* u;
+  double* x;  // rows x_0, x_1, x_2, 0 of every pair of a block (see PartnerRow)
 };
 
 template <typename L>
 KeptColumns ColumnsOf(KeptPairs& kept) {
-  KeptColumns columns{kept.j.data(), {}, kept.q.data(),  kept.row.data(), kept.delta.data(),
-                      kept.g.data(), {}, kept.xr.data(), kept.u.data()};
-  for (int c = 0; c < 3; ++c) {
-    columns.x[c] = kept.x[c].data();
-    columns.gx[c] = kept.gx[c].data();
-  }
-  return columns;
+  return {kept.j.data(), kept.q.data(), kept.row.data(), kept.delta.data(), kept.g.data(), kept.u.data(), kept.x.data()};
+}
+
+// The row of x of atom i's pair with atom j, from the rows of atom i's
+// partners i + 1, i + 2, ... (see KeepPartnersOf).
+[[gnu::always_inline]] inline const double* PartnerRow(const double* rows, int i, int j) {
+  return rows + 4 * (j - i - 1);
 }
 
 // The geometry a kernel is built for: any box (x = h d) or the unit box
 // (x is d); every atom strictly inside the box or not (see PairFrame::inside);
-// with the pair virial, for which x is kept (d is formed again in the sums).
+// with the pair virial, for which x of every pair is stored as a row, kept
+// or not: plain stores where the kept pairs' columns would each need a
+// compress, and no rows to make of them later (d is formed again in the sums).
 struct PairShape {
   bool unit_box;
   bool inside;
@@ -71,11 +71,13 @@ struct PairShape {
 
 // Geometry of atom i's pairs with atoms i + 1 ... N - 1, their positions
 // read as columns, with no index and no transpose; appends those that are
-// not exact zeros (see PairFrame) at out + count and returns the new count.
+// not exact zeros (see PairFrame) at out + count and returns the new count;
+// with the virial, stores the rows of x of all of them at rows.
 // Half of all pairs are within the cut-off of half the box, whatever N: a
 // list of candidates would leave out too few to pay for gathering them.
 template <typename L, PairShape Shape>
-[[gnu::always_inline]] inline int KeepPartnersOf(const PairFrame& frame, int i, const KeptColumns& out, int count) {
+[[gnu::always_inline]] inline int KeepPartnersOf(const PairFrame& frame, int i, const KeptColumns& out, int count,
+                                                     double* rows) {
   const L zero_from(frame.zero_from);
   const L check_from(frame.check_from);
   const L si[3] = {L(frame.s[i][0]), L(frame.s[i][1]), L(frame.s[i][2])};
@@ -91,10 +93,8 @@ template <typename L, PairShape Shape>
     const typename L::Mask kept = Shape.inside ? p.q < zero_from : ~((p.q >= zero_from) & (p.q < check_from));
     const typename L::Packer pack(kept & lanes);
     pack.StoreIndices(AtomNumbers.data() + j, out.j + count);
-    if (Shape.virial)
-#pragma GCC unroll 3
-      for (int c = 0; c < 3; ++c) pack.Store(Shape.unit_box ? p.d[c] : p.x[c], out.x[c] + count);
     pack.Store(p.q, out.q + count);
+    if (Shape.virial) L::StoreRows(Shape.unit_box ? p.d : p.x, rows + 4 * (j - i - 1));
     count += pack.count;
   };
   int j = i + 1;
@@ -112,7 +112,7 @@ void KeepPairsIn(const PairFrame& frame, KeptPairs& kept) {
   int count = 0;
   for (int i = 0; i < frame.num_atoms; ++i) {
     first[i] = count;
-    count = KeepPartnersOf<L, Shape>(frame, i, out, count);
+    count = KeepPartnersOf<L, Shape>(frame, i, out, count, nullptr);
   }
   first[frame.num_atoms] = count;
 }
@@ -133,25 +133,13 @@ template <typename L>
   return TableValueOf(c[0], c[1], c[2], delta);
 }
 
-// The force factor g of kept pairs k ... k + Width - 1 and, with the virial,
-// its factors.
-template <typename L, bool Virial>
-[[gnu::always_inline]] inline void StoreForceTerms(const KeptColumns& kept, int k, L g) {
-  g.Store(kept.g + k);
-  if (!Virial) return;
-  const L x[3] = {L::Load(kept.x[0] + k), L::Load(kept.x[1] + k), L::Load(kept.x[2] + k)};
-#pragma GCC unroll 3
-  for (int c = 0; c < 3; ++c) (g * x[c]).Store(kept.gx[c] + k);
-  L::StoreRows(x, kept.xr + 4 * k);
-}
-
 // Distance, table row and terms of the kept pairs 0 ... count - 1; false
 // when some pair has no row. The lanes past count repeat the last pair's
 // x . x: they have a row where it has one and need no mask. Two passes,
 // rows first: short chains of work that the processor overlaps, where one
 // chain from x . x through the square root, the divisions and the table to
 // the terms would wait on each step.
-template <typename L, bool Virial>
+template <typename L>
 [[gnu::always_inline]] inline bool EvaluateKeptRange(const PairFrame& frame, const KeptColumns& kept, int count) {
   if (count == 0) return true;
   L(kept.q[count - 1]).Store(kept.q + count);
@@ -175,7 +163,7 @@ template <typename L, bool Virial>
   for (int k = 0; k < count; k += L::Width) {
     const typename L::Rows m = L::LoadRows(kept.row + k);
     const L delta = L::Load(kept.delta + k);
-    if (frame.force_table != nullptr) StoreForceTerms<L, Virial>(kept, k, TabulatedValue(*frame.force_table, m, delta));
+    if (frame.force_table != nullptr) TabulatedValue(*frame.force_table, m, delta).Store(kept.g + k);
     if (frame.potential_table != nullptr) TabulatedValue(*frame.potential_table, m, delta).Store(kept.u + k);
   }
   return true;
@@ -243,47 +231,53 @@ template <typename L, bool Inside>
 
 // Atom i's running sum of g d, started from what its earlier partners took
 // off it, what it takes off each partner and, with the virial, the pressure
-// tensor's running sums, its kinetic tensor after its pairs: one pass over
-// its kept pairs. d is formed again from the rows of positions, the same
+// tensor's running sums (from the rows of x of its pairs, see
+// KeepPartnersOf), its kinetic tensor after its pairs: one pass over its
+// kept pairs. d is formed again from the rows of positions, the same
 // operations as in the geometry: cheaper in this pass, which waits on its
 // running sums, than rows of g d made from columns.
 template <typename L, PairShape Shape>
 [[gnu::always_inline]] inline void AddForceSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
-                                                int end, PairSums& sums) {
+                                                int end, const double* rows, PairSums& sums) {
   constexpr bool Virial = Shape.virial;
   double(*const partner)[4] = sums.partner;
   Row4 si;
   LoadRow<L>(si, frame.s[i]);
   Row4 a;
   LoadRow<L>(a, partner[i]);
-  // Row r of the tensor takes the pair virial (g x_r) x_b for b = 0 ... 3 at once.
+  // Column b of the tensor takes the pair virial (g x_a) x_b for a = 0, 1, 2 at once.
   Row4 t[3] = {};
   if (Virial)
-    for (int r = 0; r < 3; ++r) t[r] = Row4{sums.tensor[3 * r], sums.tensor[3 * r + 1], sums.tensor[3 * r + 2], 0.0};
+    for (int b = 0; b < 3; ++b) LoadRow<L>(t[b], sums.tensor.column[b]);
   for (int k = begin; k < end; ++k) {
     const int j = kept.j[k];
     Row4 d;
     LoadRow<L>(d, frame.s[j]);
     d = si - d;
     MinimumImageRow<L, Shape.inside>(d);
-    const Row4 gd = kept.g[k] * d;
+    const double g = kept.g[k];
+    const Row4 gd = g * d;
     a += gd;
     double* const p = partner[j];
     Row4 taken;
     LoadRow<L>(taken, p);
     StoreRow<L>(p, taken - gd);
     if (Virial) {
-      const double gx[3] = {kept.gx[0][k], kept.gx[1][k], kept.gx[2][k]};
+      const double* const x_row = PartnerRow(rows, i, j);
       Row4 x;
-      LoadRow<L>(x, kept.xr + 4 * k);
+      LoadRow<L>(x, x_row);
+      const Row4 gx = g * x;
 #pragma GCC unroll 3
-      for (int r = 0; r < 3; ++r) t[r] += gx[r] * x;
+      for (int b = 0; b < 3; ++b) t[b] += gx * x_row[b];
     }
   }
   StoreRow<L>(partner[i], a);
   if (Virial)
-    for (int r = 0; r < 3; ++r)
-      for (int b = 0; b < 3; ++b) sums.tensor[3 * r + b] = t[r][b] + frame.kinetic[i][3 * r + b];
+    for (int b = 0; b < 3; ++b) {
+      Row4 kinetic;
+      LoadRow<L>(kinetic, frame.kinetic[i].column[b]);
+      StoreRow<L>(sums.tensor.column[b], t[b] + kinetic);
+    }
 }
 
 // Atom i's share of the sums, its kept pairs in order: the forces' and the
@@ -292,8 +286,8 @@ template <typename L, PairShape Shape>
 // lane type.
 template <typename L, PairShape Shape>
 [[gnu::always_inline]] inline void AddAtomSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
-                                               int end, PairSums& sums) {
-  if (frame.force_table != nullptr) AddForceSums<L, Shape>(frame, i, kept, begin, end, sums);
+                                               int end, const double* rows, PairSums& sums) {
+  if (frame.force_table != nullptr) AddForceSums<L, Shape>(frame, i, kept, begin, end, rows, sums);
   if (frame.potential_table != nullptr) {
     double u = sums.potential;
     double shifted = sums.shifted_potential;
@@ -314,17 +308,22 @@ template <typename L, PairShape Shape>
 bool SumPairTermsIn(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
   const KeptColumns kept = ColumnsOf<L>(scratch);
   int* const first = scratch.first.data();
-  for (int block = 0; block < frame.num_atoms; block += PairBlockAtoms) {
-    const int atoms = std::min(PairBlockAtoms, frame.num_atoms - block);
+  const int n = frame.num_atoms;
+  double* rows[PairBlockAtoms];  // each atom's rows of x, one per partner
+  for (int block = 0; block < n; block += PairBlockAtoms) {
+    const int atoms = std::min(PairBlockAtoms, n - block);
     int count = 0;
+    double* next_rows = kept.x;
     for (int a = 0; a < atoms; ++a) {
       const int i = block + a;
       first[a] = count;
-      count = KeepPartnersOf<L, Shape>(frame, i, kept, count);
+      rows[a] = next_rows;
+      next_rows += 4 * (n - i - 1);
+      count = KeepPartnersOf<L, Shape>(frame, i, kept, count, rows[a]);
     }
     first[atoms] = count;
-    if (!EvaluateKeptRange<L, Shape.virial>(frame, kept, count)) return false;
-    for (int a = 0; a < atoms; ++a) AddAtomSums<L, Shape>(frame, block + a, kept, first[a], first[a + 1], sums);
+    if (!EvaluateKeptRange<L>(frame, kept, count)) return false;
+    for (int a = 0; a < atoms; ++a) AddAtomSums<L, Shape>(frame, block + a, kept, first[a], first[a + 1], rows[a], sums);
   }
   return true;
 }

@@ -28,6 +28,12 @@ inline constexpr std::array<int, PairArrayLength> AtomNumbers = [] {
 inline constexpr int PairBlockAtoms = 4;
 inline constexpr int PairBlockRoom = PairBlockAtoms * MaxAtoms + PairLanePadding;
 
+// A 3 x 3 tensor as three columns of four (element (a, b) at column[b][a],
+// the fourth entry zero), each one vector as the kernels add it.
+struct TensorColumns {
+  alignas(32) double column[3][4];
+};
+
 // What every pair of one evaluation shares.
 struct PairFrame {
   int num_atoms;
@@ -57,7 +63,7 @@ struct PairFrame {
   const InteractionTable* potential_table;  // null: no potential
   bool with_virial;                         // the pair virial (g x_a) x_b too
   double potential_shift;                   // V(r_max), for the shifted potential
-  const double (*kinetic)[9];               // with_virial: each atom's kinetic tensor c c^T
+  const TensorColumns* kinetic;             // with_virial: each atom's kinetic tensor c c^T
   // The scaled positions as rows (fourth entry 0) and as columns, zero past
   // the last atom as far as the widest vector reads.
   alignas(32) double s[PairArrayLength][4];
@@ -80,7 +86,7 @@ using KeepPairsKernel = void (*)(const PairFrame& frame, KeptPairs& kept);
 // caller sets them.
 struct PairSums {
   alignas(64) double partner[PairArrayLength][4];
-  double tensor[9];
+  TensorColumns tensor;
   double potential;
   double shifted_potential;
 };
