@@ -186,6 +186,21 @@ template <typename L>
   std::memcpy(p, &row, sizeof row);
 }
 
+// A row of four copies of v. Where the instruction set has no four-double
+// vector, the compiler would build one from four single stores read back as
+// pairs, which the processor cannot forward; pairs of copies it can.
+template <typename L>
+[[gnu::always_inline]] inline void BroadcastRow(Row4& row, double v) {
+  if constexpr (L::Width >= 4) {
+    row = Row4{v, v, v, v};
+  } else {
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair pair = {v, v};
+    std::memcpy(&row, &pair, sizeof pair);
+    std::memcpy(reinterpret_cast<char*>(&row) + sizeof pair, &pair, sizeof pair);
+  }
+}
+
 // trunc of each double of a row by the lane type's own Trunc, a lane vector
 // at a time; a lane wider than the row brings its own L::TruncRow.
 template <typename L>
@@ -255,7 +270,8 @@ template <typename L, PairShape Shape>
     LoadRow<L>(d, frame.s[j]);
     d = si - d;
     MinimumImageRow<L, Shape.inside>(d);
-    const double g = kept.g[k];
+    Row4 g;
+    BroadcastRow<L>(g, kept.g[k]);
     const Row4 gd = g * d;
     a += gd;
     double* const p = partner[j];
@@ -268,7 +284,11 @@ template <typename L, PairShape Shape>
       LoadRow<L>(x, x_row);
       const Row4 gx = g * x;
 #pragma GCC unroll 3
-      for (int b = 0; b < 3; ++b) t[b] += gx * x_row[b];
+      for (int b = 0; b < 3; ++b) {
+        Row4 x_b;
+        BroadcastRow<L>(x_b, x_row[b]);
+        t[b] += gx * x_b;
+      }
     }
   }
   StoreRow<L>(partner[i], a);
