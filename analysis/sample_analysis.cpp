@@ -521,21 +521,24 @@ void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_
   ReplaceFile(table.table_file, text);
 }
 
-// The analysis proper; the sample file exists and the counts are positive.
-// A file that the analysis reads at most 16 MB of (4000 g(r) samples) is read
-// once, at once; a longer one is streamed, pass after pass.
+// The analysis proper; the counts are positive. A file that the analysis
+// reads at most 16 MB of (4000 g(r) samples) is read once, at once; a longer
+// one is streamed, pass after pass. A name that is no regular file holds no
+// samples.
 void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisTable& table) {
   const auto record_values = static_cast<std::size_t>(values_per_record);
   const auto expected = static_cast<std::size_t>(sample_count);
-  if (const std::optional<RecordsInMemory> held =
-          ReadRecordsAtOnce(table.sample_file, record_values, expected, State.HeldSampleFileBytes))
+  const FoundRecords found = FindRecordsAtOnce(table.sample_file, record_values, expected, State.HeldSampleFileBytes);
+  if (!found.regular_file)
+    WriteLine(table.no_samples_line);
+  else if (const std::optional<RecordsInMemory>& held = found.held)
     AnalyzeRecords(SamplesInMemory{held->first, held->stride, held->rows, true}, sample_count, record_values, table);
   else
     AnalyzeRecords(SampleFile{table.sample_file, record_values}, sample_count, record_values, table);
 }
 
 void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTable& table) {
-  if (sample_count <= 0 || values_per_record <= 0 || !FileExists(table.sample_file)) {
+  if (sample_count <= 0 || values_per_record <= 0) {
     WriteLine(table.no_samples_line);
     return;
   }

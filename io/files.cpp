@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "io/fatal.h"
 #include "io/signals.h"
@@ -89,25 +92,81 @@ void WriteWhole(const std::string& path, std::string_view content, WriteMode mod
   if (::close(descriptor) != 0) FailOnFile("close", path, errno);
 }
 
+// A name and what the system says of it: its status, or why there is none.
+struct ResolvedName {
+  std::string path;
+  bool exists = false;
+  int error = 0;  // when it does not exist
+  struct stat info {};
+};
+
+// lstat, or stat when `follow`.
+ResolvedName StatusOf(std::string path, bool follow) {
+  ResolvedName name{std::move(path)};
+  name.exists = (follow ? ::stat(name.path.c_str(), &name.info) : ::lstat(name.path.c_str(), &name.info)) == 0;
+  name.error = name.exists ? 0 : errno;
+  return name;
+}
+
+// The text of a link, or nothing when it cannot be read.
+std::optional<std::string> ReadLink(const std::string& path, std::size_t size_hint) {
+  std::string text(std::max<std::size_t>(size_hint, 64) + 1, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length < 0) return std::nullopt;
+    if (static_cast<std::size_t>(length) < text.size()) {
+      text.resize(static_cast<std::size_t>(length));
+      return text;
+    }
+    text.resize(2 * text.size());  // it grew since it was looked at
+  }
+}
+
 // The file a name finally stands for, following symbolic links, so that a
-// replacement lands where the link points and the link stays. A link that
-// cannot be read or a loop gives the name reached so far.
-std::string LinkTarget(const std::string& path) {
+// replacement lands where the link points and the link stays. The look that
+// finds no link is what a stat of the name would give, and is kept; a link
+// that cannot be read or a loop gives the name reached so far, looked at
+// through any links left.
+ResolvedName Resolve(const std::string& path) {
   fs::path target = path;
   for (int hop = 0; hop < 40; ++hop) {
-    std::error_code error;
-    if (!fs::is_symlink(target, error)) break;
-    const fs::path next = fs::read_symlink(target, error);
-    if (error) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
+    ResolvedName name = StatusOf(target.string(), false);
+    if (!name.exists || !S_ISLNK(name.info.st_mode)) return name;
+    const std::optional<std::string> next = ReadLink(name.path, static_cast<std::size_t>(name.info.st_size));
+    if (!next) break;
+    const fs::path step = *next;
+    target = step.is_absolute() ? step : target.parent_path() / step;
   }
-  return target.string();
+  return StatusOf(target.string(), true);
 }
 
 // A name beside the target, in its folder (a rename cannot cross file
-// systems), that no other process writes: the process number is in it.
+// systems), that no other process writes: the process number is in it. The
+// program never forks without an exec, so the number is the same all run.
 std::string TemporaryBeside(const std::string& target) {
-  return target + ".partial-" + std::to_string(::getpid());
+  static const std::string suffix = ".partial-" + std::to_string(::getpid());
+  return target + suffix;
+}
+
+// The mode a file created with 0666 gets. The program never changes its
+// umask, so it is read once; reading it means setting it, hence twice.
+mode_t CreatedFileMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+  }();
+  return mode;
+}
+
+// Creates the temporary. One left by a killed program that had this process
+// number is removed first, which only such a leftover costs.
+int CreateTemporary(const std::string& temporary) {
+  const auto create = [&] { return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); };
+  const int descriptor = create();
+  if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  ::unlink(temporary.c_str());
+  return create();
 }
 
 }  // namespace
@@ -120,16 +179,15 @@ void AppendToFile(const std::string& path, std::string_view content) { WriteWhol
 
 void ReplaceFile(const std::string& path, std::string_view content) {
   StopIfInterrupted();
-  const std::string target = LinkTarget(path);
-  struct stat info {};
-  const bool exists = ::stat(target.c_str(), &info) == 0;
+  const ResolvedName target = Resolve(path);
+  const bool exists = target.exists;
+  const mode_t mode = target.info.st_mode;
   // A device, a FIFO, a directory or a name that cannot be looked at: the
   // in-place write refuses or reports it, or writes the device.
-  if ((exists && !S_ISREG(info.st_mode)) || (!exists && errno != ENOENT))
+  if ((exists && !S_ISREG(mode)) || (!exists && target.error != ENOENT))
     return WriteWhole(path, content, WriteMode::Replace);
-  const std::string temporary = TemporaryBeside(target);
-  ::unlink(temporary.c_str());  // left by a killed program that had this process number
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const std::string temporary = TemporaryBeside(target.path);
+  const int descriptor = CreateTemporary(temporary);
   if (descriptor < 0) {
     // A folder that may not be written, holding a file that may: the file
     // is written in place, as it always could be.
@@ -140,7 +198,7 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     ::unlink(temporary.c_str());
     FailOnFile(action, path, error_number);
   };
-  if (exists && ::fchmod(descriptor, info.st_mode & 07777) != 0) {
+  if (exists && (mode & 07777) != CreatedFileMode() && ::fchmod(descriptor, mode & 07777) != 0) {
     // The new file keeps the default permissions.
   }
   if (!WriteAll(descriptor, content)) {
@@ -149,7 +207,7 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     fail("write", error_number);
   }
   if (::close(descriptor) != 0) fail("close", errno);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) fail("replace", errno);
+  if (::rename(temporary.c_str(), target.path.c_str()) != 0) fail("replace", errno);
 }
 
 bool FileExists(const std::string& path) {

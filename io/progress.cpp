@@ -64,7 +64,7 @@ std::size_t TerminalWidth() {
 }
 
 // Off a terminal an update costs one test: no clock is read.
-bool Shown() { return Task().Active && Task().OnTerminal; }
+bool Shown() { return Task().Active && Progress().OnTerminal.value_or(false); }
 
 // True when the task has run long enough for the line and the last drawing
 // is old enough to be redrawn.
@@ -99,7 +99,7 @@ void BeginProgress(std::string_view label, int total) {
   EndProgress();
   ProgressTask& task = Task();
   task.Active = true;
-  task.OnTerminal = ::isatty(Progress().Descriptor) == 1;
+  if (!Progress().OnTerminal) Progress().OnTerminal = ::isatty(Progress().Descriptor) == 1;
   task.Label = label;
   task.Total = std::max(total, 0);
   task.Start = Now();
@@ -128,5 +128,5 @@ void EndProgress() {
 }
 
 void SetProgressOutputForTesting(int descriptor, std::function<double()> clock_seconds) {
-  Progress() = {descriptor, std::move(clock_seconds), {}};
+  Progress() = {descriptor, std::move(clock_seconds), {}, {}};
 }

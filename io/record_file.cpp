@@ -156,17 +156,16 @@ int ReadRecords(const std::string& path, int values_per_record, std::span<double
   return records;
 }
 
-// The bytes go MarkerBytes into the storage: every payload then starts on a
-// double of it and is used where it lies, one double after the previous
-// payload's end (the two markers between them).
-std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::size_t values_per_record,
-                                                 std::size_t max_records, std::size_t max_bytes) {
-  errno = 0;
-  const OpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.descriptor < 0) FailOnFile("open", path, errno);
-  struct stat info {};
-  if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode) || values_per_record > max_bytes / ValueBytes)
-    return std::nullopt;
+namespace {
+
+// The records of an open file, read at once: nothing when it is no regular
+// file or too long. The bytes go MarkerBytes into the storage: every payload
+// then starts on a double of it and is used where it lies, one double after
+// the previous payload's end (the two markers between them).
+std::optional<RecordsInMemory> HeldRecords(const OpenFile& file, const struct stat& info, const std::string& path,
+                                           std::size_t values_per_record, std::size_t max_records,
+                                           std::size_t max_bytes) {
+  if (!S_ISREG(info.st_mode) || values_per_record > max_bytes / ValueBytes) return std::nullopt;
   RecordsInMemory records;
   const std::size_t record_bytes = values_per_record * ValueBytes;
   if (record_bytes == 0) return records;
@@ -198,4 +197,34 @@ std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::s
       }
   }
   return records;
+}
+
+}  // namespace
+
+std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::size_t values_per_record,
+                                                 std::size_t max_records, std::size_t max_bytes) {
+  errno = 0;
+  const OpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.descriptor < 0) FailOnFile("open", path, errno);
+  struct stat info {};
+  if (::fstat(file.descriptor, &info) != 0) return std::nullopt;
+  return HeldRecords(file, info, path, values_per_record, max_records, max_bytes);
+}
+
+// The open itself tells a missing file; only a failed one asks what the name
+// is. O_NONBLOCK: a FIFO opens at once, with no writer, to be turned away,
+// while reads of a regular file never wait anyway; O_NOCTTY: a terminal is
+// not made the program's own.
+FoundRecords FindRecordsAtOnce(const std::string& path, std::size_t values_per_record, std::size_t max_records,
+                               std::size_t max_bytes) {
+  const OpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (file.descriptor < 0) {
+    const int error_number = errno;
+    if (FileExists(path)) FailOnFile("open", path, error_number);
+    return {};
+  }
+  struct stat info {};
+  if (::fstat(file.descriptor, &info) != 0) return {true, std::nullopt};  // streamed, as a file of unknown length
+  if (!S_ISREG(info.st_mode)) return {};
+  return {true, HeldRecords(file, info, path, values_per_record, max_records, max_bytes)};
 }

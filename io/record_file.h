@@ -70,3 +70,16 @@ struct RecordsInMemory {
 // to open or to read it ends the program (exit status 2).
 std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::size_t values_per_record,
                                                  std::size_t max_records, std::size_t max_bytes);
+
+// A record file as an analysis finds it: whether the name is a regular file
+// and, when ReadRecordsAtOnce would hold them, its first records.
+struct FoundRecords {
+  bool regular_file = false;
+  std::optional<RecordsInMemory> held;
+};
+
+// ReadRecordsAtOnce for a name that need not be a regular file: a missing
+// name, a folder or a FIFO is none (a FIFO is not waited on) and nothing is
+// read. A regular file that cannot be opened ends the program (exit status 2).
+FoundRecords FindRecordsAtOnce(const std::string& path, std::size_t values_per_record, std::size_t max_records,
+                               std::size_t max_bytes);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 struct ConsoleState {
@@ -22,7 +23,6 @@ struct ConsoleState {
 // The task the progress line shows.
 struct ProgressTask {
   bool Active = false;
-  bool OnTerminal = false;
   bool Drawn = false;
   std::string Label;
   int Total = 0;
@@ -35,5 +35,8 @@ struct ProgressState {
   // and the clock in seconds (empty: the monotonic clock).
   int Descriptor = 2;
   std::function<double()> ClockSeconds;
+  // Whether the descriptor is a terminal, learnt at the first task: standard
+  // error stays what it was for the whole run.
+  std::optional<bool> OnTerminal;
   ProgressTask Task;
 };

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -182,6 +186,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisNoSamples,
                                            NoSamplesCase{"CountZero", true, 4, 0},
                                            NoSamplesCase{"EmptyFile", true, 0, 10}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A folder or a FIFO in place of a sample file holds no samples: each says
+// so at once (the alarm ends an analysis that waits on the FIFO instead).
+TEST_F(SampleAnalysis, SampleFileThatIsNoRegularFileHoldsNoSamples) {
+  std::filesystem::create_directory("g_r");
+  ASSERT_EQ(::mkfifo("S_k", 0644), 0);
+  WriteWholeFile("OUTPUT_g_r", "earlier table\n");
+  ::alarm(10);
+  int gr_count = 5;
+  int sk_count = 5;
+  AnalyzeGr(gr_count, GrValues);
+  AnalyzeSk(sk_count, State.NumKShells);
+  ::alarm(0);
+  EXPECT_EQ(ReadWholeFile("OUTPUT_g_r"), "earlier table\n");
+  EXPECT_FALSE(std::filesystem::exists("OUTPUT_S_k"));
+  const std::vector<std::string> console = ConsoleLines();
+  ASSERT_EQ(console.size(), 2u);
+  EXPECT_NE(console[0].find("no g(r) samples"), std::string::npos) << console[0];
+  EXPECT_NE(console[1].find("no S(k) samples"), std::string::npos) << console[1];
+}
+
+// A sample file that is there but may not be read is no missing one: the
+// analysis ends naming it. Permission bits do not stop the superuser.
+TEST_F(SampleAnalysis, UnreadableSampleFileEndsTheProgram) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+  WriteSamples("g_r", 3, GrValues);
+  std::filesystem::permissions("g_r", std::filesystem::perms::none);
+  int count = 3;
+  EXPECT_EXIT(AnalyzeGr(count, GrValues), ::testing::ExitedWithCode(ExitInputOutput),
+              "cannot open file 'g_r': Permission denied");
+}
 
 // Sample files whose columns stop after one lag, after hundreds, or only at
 // n/2: the analysis, of the file read at once or streamed, gives every table

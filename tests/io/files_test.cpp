@@ -81,6 +81,32 @@ TEST_F(Files, ReplaceFileReplacesKeepingThePermissions) {
   EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"OUTPUT_g_r"});
 }
 
+// Whatever mode the previous table had, the new one has it too, the mode a
+// new file gets included.
+TEST_F(Files, ReplaceFileKeepsEveryMode) {
+  const std::string path = PathOf("OUTPUT_S_k");
+  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0644), fs::perms(0660), fs::perms(0664),
+                               fs::perms(0666), fs::perms(0444), fs::perms(0604)}) {
+    ReplaceFile(path, "before\n");
+    fs::permissions(path, mode);
+    ReplaceFile(path, "after\n");
+    EXPECT_EQ(fs::status(path).permissions(), mode) << std::oct << static_cast<int>(mode);
+    EXPECT_EQ(ReadWholeFile(path), "after\n");
+  }
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"OUTPUT_S_k"});
+}
+
+// A temporary left behind by a killed program that had this process number
+// is no obstacle: it is replaced, and no temporary remains.
+TEST_F(Files, ReplaceFileOverAStaleTemporary) {
+  const std::string path = PathOf("OUTPUT_g_r");
+  WriteTextFile(path, "old\n");
+  WriteTextFile(path + ".partial-" + std::to_string(::getpid()), "left by a killed run\n");
+  ReplaceFile(path, "new\n");
+  EXPECT_EQ(ReadWholeFile(path), "new\n");
+  EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"OUTPUT_g_r"});
+}
+
 // The link stays and points at the new content, in the target's folder.
 TEST_F(Files, ReplaceFileFollowsLinksToTheirTarget) {
   fs::create_directory(PathOf("tables"));

@@ -133,6 +133,18 @@ TEST_F(Progress, PipeGetsNothingHoweverLongTheTaskLasts) {
   EXPECT_EQ(Drain(reader), "");
 }
 
+// What the line goes to is looked at anew when a test chooses another output.
+TEST_F(Progress, TerminalChosenAfterAPipeSeesTheLine) {
+  const int pipe_reader = OpenPipe();
+  ASSERT_GE(pipe_reader, 0);
+  RunWithReportsAt({1.5, 2.0});
+  EXPECT_EQ(Drain(pipe_reader), "");
+  const int reader = OpenTerminal();
+  ASSERT_GE(reader, 0);
+  RunWithReportsAt({1.5, 2.0});
+  EXPECT_NE(Drain(reader), "");
+}
+
 TEST_F(Progress, StandardOutputIsNeverWritten) {
   // Standard output goes into a pipe for the length of a drawn task.
   int ends[2];
