@@ -7,10 +7,13 @@
 // "AVX-512" rows those paths (skipped where the processor lacks them).
 //
 //   bench_forces_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//   (add --benchmark_enable_random_interleaving=true on a shared machine)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dynamics/constant_pressure.h"
 #include "dynamics/constant_volume.h"
@@ -54,9 +57,16 @@ const System& Prepare(benchmark::State& state) {
   return system;
 }
 
+// The fastest repetition beside the median: on a shared machine the least
+// disturbed one (with --benchmark_enable_random_interleaving=true the
+// repetitions of all rows take turns, so that each row meets the same
+// disturbances).
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 void Variants(benchmark::internal::Benchmark* b) {
   for (int system = 0; system < 2; ++system)
     for (const int variant : {Reference, Portable, WithoutAvx2, Avx2, Avx512, Production}) b->Args({system, variant});
+  b->ComputeStatistics("fastest", Fastest);
 }
 
 void BM_ComputeForces(benchmark::State& state) {
