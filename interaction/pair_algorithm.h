@@ -44,7 +44,7 @@ struct KeptColumns {
   double* delta;
   double* g;
   double* u;
-  double* x;  // rows x_0, x_1, x_2, 0 of every pair of a block (see PartnerRow)
+  double* x;  // rows x_0, x_1, x_2, 0 of every pair of a block (see PartnerRowOffset)
 };
 
 template <typename L>
@@ -52,11 +52,10 @@ KeptColumns ColumnsOf(KeptPairs& kept) {
   return {kept.j.data(), kept.q.data(), kept.row.data(), kept.delta.data(), kept.g.data(), kept.u.data(), kept.x.data()};
 }
 
-// The row of x of atom i's pair with atom j, from the rows of atom i's
-// partners i + 1, i + 2, ... (see KeepPartnersOf).
-[[gnu::always_inline]] inline const double* PartnerRow(const double* rows, int i, int j) {
-  return rows + 4 * (j - i - 1);
-}
+// Where the row of x of atom i's pair with atom j lies among the rows of
+// atom i's partners i + 1, i + 2, ... (see KeepPartnersOf); with j = N, the
+// room all of them take.
+[[gnu::always_inline]] inline int PartnerRowOffset(int i, int j) { return 4 * (j - i - 1); }
 
 // The geometry a kernel is built for: any box (x = h d) or the unit box
 // (x is d); every atom strictly inside the box or not (see PairFrame::inside);
@@ -94,7 +93,7 @@ template <typename L, PairShape Shape>
     const typename L::Packer pack(kept & lanes);
     pack.StoreIndices(AtomNumbers.data() + j, out.j + count);
     pack.Store(p.q, out.q + count);
-    if (Shape.virial) L::StoreRows(Shape.unit_box ? p.d : p.x, rows + 4 * (j - i - 1));
+    if (Shape.virial) L::StoreRows(Shape.unit_box ? p.d : p.x, rows + PartnerRowOffset(i, j));
     count += pack.count;
   };
   int j = i + 1;
@@ -279,7 +278,7 @@ template <typename L, PairShape Shape>
     LoadRow<L>(taken, p);
     StoreRow<L>(p, taken - gd);
     if (Virial) {
-      const double* const x_row = PartnerRow(rows, i, j);
+      const double* const x_row = rows + PartnerRowOffset(i, j);
       Row4 x;
       LoadRow<L>(x, x_row);
       const Row4 gx = g * x;
@@ -321,9 +320,9 @@ template <typename L, PairShape Shape>
 }
 
 // The whole evaluation, a block of atoms at a time so that their pairs stay
-// in the nearest cache (about 15 kB for four atoms of the 108-atom crystal,
-// against 0.3 MB for all pairs at once): geometry, terms and sums; false
-// when some pair has no row.
+// in the nearest cache (about 5 kB for four atoms of the 108-atom crystal,
+// 12 kB with the rows of x for the virial, against a few hundred kB for all
+// pairs at once): geometry, terms and sums; false when some pair has no row.
 template <typename L, PairShape Shape>
 bool SumPairTermsIn(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
   const KeptColumns kept = ColumnsOf<L>(scratch);
@@ -338,7 +337,7 @@ bool SumPairTermsIn(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) 
       const int i = block + a;
       first[a] = count;
       rows[a] = next_rows;
-      next_rows += 4 * (n - i - 1);
+      next_rows += PartnerRowOffset(i, n);
       count = KeepPartnersOf<L, Shape>(frame, i, kept, count, rows[a]);
     }
     first[atoms] = count;

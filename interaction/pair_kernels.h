@@ -92,8 +92,9 @@ struct PairSums {
 };
 
 // Geometry, table rows, terms and sums of every pair, with scratch
-// room (PairBlockRoom) for a block of atoms' pairs: g and, with_virial, the
-// virial's factors from the force table; u from the potential table. Returns false
+// room (PairBlockRoom) for a block of atoms' pairs: g from the force table
+// and, with_virial, the rows of x from the geometry; u from the potential
+// table. Returns false
 // when some pair has no table row (the sums are then meaningless); no row
 // outside 0 ... 500 is ever read.
 using PairSumsKernel = bool (*)(const PairFrame& frame, KeptPairs& scratch, PairSums& sums);
