@@ -53,9 +53,14 @@ KeptColumns ColumnsOf(KeptPairs& kept) {
 }
 
 // Where the row of x of atom i's pair with atom j lies among the rows of
-// atom i's partners i + 1, i + 2, ... (see KeepPartnersOf); with j = N, the
-// room all of them take.
+// atom i's partners i + 1, i + 2, ... (see KeepPartnersOf).
 [[gnu::always_inline]] inline int PartnerRowOffset(int i, int j) { return 4 * (j - i - 1); }
+
+// The room of atom i's rows among N atoms, rounded up to whole cache lines:
+// every atom's rows start on one, and its stores of whole vectors of rows
+// straddle none (at most 4 MaxAtoms doubles, which the scratch has for each
+// atom of a block, with room for the last vector's rows past N).
+[[gnu::always_inline]] inline int RowsRoom(int i, int n) { return (PartnerRowOffset(i, n) + 7) / 8 * 8; }
 
 // The geometry a kernel is built for: any box (x = h d) or the unit box
 // (x is d); every atom strictly inside the box or not (see PairFrame::inside);
@@ -337,7 +342,7 @@ bool SumPairTermsIn(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) 
       const int i = block + a;
       first[a] = count;
       rows[a] = next_rows;
-      next_rows += PartnerRowOffset(i, n);
+      next_rows += RowsRoom(i, n);
       count = KeepPartnersOf<L, Shape>(frame, i, kept, count, rows[a]);
     }
     first[atoms] = count;
