@@ -23,8 +23,11 @@ struct PairKernels;
 
 using Vec3 = std::array<double, 3>;
 using Matrix3 = std::array<Vec3, 3>;
-// Three interpolation coefficients per row; row 0 serves distances beyond the grid.
-using InteractionTable = std::array<Vec3, NumGridIntervals + 1>;
+// Three interpolation coefficients per row; row 0 serves distances beyond
+// the grid. Each row on 32 bytes of its own, so that the pair kernels' load
+// of a row never straddles two cache lines.
+struct alignas(32) TableRow : Vec3 {};
+using InteractionTable = std::array<TableRow, NumGridIntervals + 1>;
 using AtomArray = std::array<Vec3, MaxAtoms>;
 
 inline constexpr Matrix3 IdentityMatrix{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
