@@ -43,21 +43,28 @@ double PotentialAtCutOff() {
 }
 
 // Whether every pair's x . x stays below `bound` when every atom is inside
-// the box: each |d_c| is at most 1/2 after the minimum image, so
-// |h d|^2 <= ||h||^2 3/4 <= ||h||_1 ||h||_inf 3/4, for |h| as for h, which
-// also bounds the roundings of x = h d and x . x within the margin of 1e-9.
+// the box. After the minimum image each |d_c| is at most 1/2, and |h d|^2,
+// convex in d, is largest at a corner of that cube, d = (+-1/2, +-1/2, 1/2)
+// up to its sign. Each |x_a| of a corner is widened by 1e-14 sum_b |h_ab|,
+// far more than this sum or a pair's x = h d can be off by rounding, and
+// the square by 1e-9 of itself.
 bool NoPairReaches(double bound) {
   const Matrix3& h = State.BoxMatrix;
   for (const auto& row : h)
     for (const double entry : row)
       if (!std::isfinite(entry)) return false;
-  double columns = 0.0;
-  double rows = 0.0;
-  for (int a = 0; a < 3; ++a) {
-    columns = std::max(columns, std::fabs(h[0][a]) + std::fabs(h[1][a]) + std::fabs(h[2][a]));
-    rows = std::max(rows, std::fabs(h[a][0]) + std::fabs(h[a][1]) + std::fabs(h[a][2]));
-  }
-  return columns * rows * 0.75 * (1.0 + 1e-9) < bound;
+  double most = 0.0;
+  for (const double d0 : {-0.5, 0.5})
+    for (const double d1 : {-0.5, 0.5}) {
+      double q = 0.0;
+      for (int a = 0; a < 3; ++a) {
+        const double x = std::fabs(h[a][0] * d0 + h[a][1] * d1 + h[a][2] * 0.5);
+        const double slack = (std::fabs(h[a][0]) + std::fabs(h[a][1]) + std::fabs(h[a][2])) * 1e-14;
+        q += (x + slack) * (x + slack);
+      }
+      most = std::max(most, q);
+    }
+  return most * (1.0 + 1e-9) < bound;
 }
 
 // The state a pair evaluation reads, the positions as padded rows and

@@ -78,16 +78,27 @@ void PutAtomsOnTheFaces() {
   }
 }
 
+// A box stretched along one edge and squeezed along another: too long for
+// a bound on its pairs from the norms of h, too short for any pair to reach
+// twice the cut-off.
+void StretchBox() { UseBox({{{1.18, 0.02, 0.0}, {0.0, 0.88, 0.01}, {0.01, 0.0, 1.1}}}); }
+
+enum class BoxShape { Unit, Deformed, Stretched };
+
 TEST_F(ForceIdentityTest, ForcesMatchTheReferenceOnThermalCrystals) {
   for (const Crystal& crystal : Crystals)
-    for (const bool deformed : {false, true})
+    for (const BoxShape box : {BoxShape::Unit, BoxShape::Deformed, BoxShape::Stretched})
       for (const bool faces : {false, true})
         for (const PairKernels* path : RunnablePairKernels()) {
-        const std::string where = std::string(crystal.name) + (deformed ? " deformed box, " : " unit box, ") +
-                                  (faces ? "atoms on the faces, " : "") + std::string(path->name);
+        const char* const box_name = box == BoxShape::Unit       ? " unit box, "
+                                     : box == BoxShape::Deformed ? " deformed box, "
+                                                                 : " stretched box, ";
+        const std::string where = std::string(crystal.name) + box_name + (faces ? "atoms on the faces, " : "") +
+                                  std::string(path->name);
         PrepareThermalCrystal(crystal.lattice, crystal.cells, 0.02, 1.0);
         if (faces) PutAtomsOnTheFaces();
-        if (deformed) DeformBox();
+        if (box == BoxShape::Deformed) DeformBox();
+        if (box == BoxShape::Stretched) StretchBox();
         State.TargetPressure = 0.7;
         State.Acceleration[0] = {1.0, 2.0, 3.0};  // something to save as AccelerationOld
         State.BoxAcceleration[1][2] = 0.25;

@@ -232,6 +232,30 @@ TEST_P(ForcesDeathTest, ForcesStopWithTheSameDiagnostic) {
   EXPECT_EXIT((ToStandardError(), ComputeForces()), ::testing::ExitedWithCode(1), FarPairDiagnostic);
 }
 
+// A box whose shape alone lets a pair reach twice the cut-off: long along
+// one edge, or sheared so that only a corner with mixed signs reaches. The
+// pair (d = +-1/2 in every coordinate) must be found, not taken for one
+// beyond the cut-off.
+TEST_P(ForcesDeathTest, PairThatTheBoxShapeTakesBeyondTwiceTheCutOffStops) {
+  struct Case {
+    const char* name;
+    Matrix3 box;
+    Vec3 first;
+    Vec3 second;
+  };
+  const Case cases[] = {
+      {"long", {{{2.02, 0.0, 0.0}, {0.0, 0.1, 0.0}, {0.0, 0.0, 0.1}}}, {0.1, 0.1, 0.1}, {0.6, 0.6, 0.6}},
+      {"sheared", {{{1.0, -1.0, 0.0}, {0.0, 0.1, 0.0}, {0.0, 0.0, 0.1}}}, {0.6, 0.1, 0.6}, {0.1, 0.6, 0.1}},
+  };
+  for (const Case& c : cases) {
+    PrepareAtoms({c.first, c.second});
+    UseBox(c.box);
+    EXPECT_EXIT((ToStandardError(), ComputeForces()), ::testing::ExitedWithCode(1),
+                "a pair distance of 1\\.0[0-9]* supercell edges is beyond twice the cut-off")
+        << c.name;
+  }
+}
+
 TEST_P(ForcesDeathTest, AtomsOnTopOfEachOtherHaveNoRow) {
   PrepareAtoms({{0.3, 0.3, 0.3}, {0.6, 0.6, 0.6}, {0.3, 0.3, 0.3}});
   const char* const diagnostic = "ERROR, BIN # NEGATIVE IN POTENTIAL ROUTINE\nr      = 0\n";
