@@ -16,6 +16,7 @@
 #include "dynamics/measurement_log.h"
 #include "geometry/periodic.h"
 #include "interaction/forces.h"
+#include "interaction/pair_kernels.h"
 #include "io/fatal.h"
 #include "io/file_names.h"
 #include "io/files.h"
@@ -47,6 +48,10 @@ bool IsFinite(const Vec3& v) { return std::isfinite(v[0]) && std::isfinite(v[1])
            "temperature");
   Refuse(where + " moved half a box edge or more" + when + what + "; choose a smaller time step");
 }
+
+// The atoms' coordinates as one run of doubles, atom after atom.
+static_assert(sizeof(AtomArray) == sizeof(double) * 3 * MaxAtoms);
+double* CoordinatesOf(AtomArray& atoms) { return atoms[0].data(); }
 
 void SetUpRun() {
   State.CurrentStep = 0;
@@ -88,25 +93,20 @@ double Measure(int m, bool skip_sampling, bool calc_gr, bool calc_sk, bool print
 }  // namespace
 
 void AdvancePositions(double dt, double dt2) {
-  for (int i = 0; i < State.NumAtoms; ++i) {
-    Vec3& s = State.Position[i];
-    const Vec3& v = State.Velocity[i];
-    const Vec3& a = State.Acceleration[i];
-    for (int c = 0; c < 3; ++c) {
-      const double t = (s[c] + dt * v[c]) + a[c] * dt2 * 0.5;
-      s[c] = WrapCoordinate(t);
-      if (!(s[c] >= 0.0 && s[c] <= 1.0)) StopOnBrokenWrap(i, c, s[c]);
-    }
-  }
+  const int count = 3 * State.NumAtoms;
+  if (ActivePairKernels().drift(count, CoordinatesOf(State.Position), CoordinatesOf(State.Velocity),
+                                CoordinatesOf(State.Acceleration), dt, dt2))
+    return;
+  // The first coordinate, in atom order, that the wrap left outside.
+  for (int i = 0; i < State.NumAtoms; ++i)
+    for (int c = 0; c < 3; ++c)
+      if (const double s = State.Position[i][c]; !(s >= 0.0 && s <= 1.0)) StopOnBrokenWrap(i, c, s);
+  FailWithMessage("internal error: the drift kernel and the wrap rule disagree", ExitRefused);
 }
 
 void AdvanceVelocities(double dt) {
-  for (int i = 0; i < State.NumAtoms; ++i) {
-    Vec3& v = State.Velocity[i];
-    const Vec3& a = State.Acceleration[i];
-    const Vec3& a_old = State.AccelerationOld[i];
-    for (int c = 0; c < 3; ++c) v[c] = v[c] + (a[c] + a_old[c]) * dt * 0.5;
-  }
+  ActivePairKernels().kick(3 * State.NumAtoms, CoordinatesOf(State.Velocity), CoordinatesOf(State.Acceleration),
+                           CoordinatesOf(State.AccelerationOld), dt);
 }
 
 void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool skip_sampling, bool calc_gr,

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "geometry/atom_moves.h"
 #include "geometry/lanes.h"
 #include "interaction/pair_kernels.h"
 
@@ -371,5 +372,5 @@ bool SumPairTerms(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
 // under its target pragma.
 template <typename L>
 constexpr PairKernels PairKernelsOf(std::string_view name) {
-  return {name, KeepPairs<L>, SumPairTerms<L>};
+  return {name, KeepPairs<L>, SumPairTerms<L>, DriftAndWrap<L>, Kick<L>};
 }

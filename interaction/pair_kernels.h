@@ -99,10 +99,18 @@ struct PairSums {
 // outside 0 ... 500 is ever read.
 using PairSumsKernel = bool (*)(const PairFrame& frame, KeptPairs& scratch, PairSums& sums);
 
+// The moves of a time step over the atoms' coordinates as flat runs of
+// `count` doubles (see geometry/atom_moves.h): the drift with the periodic
+// wrap, false when some coordinate is left outside [0, 1], and the kick.
+using DriftKernel = bool (*)(int count, double* s, const double* v, const double* a, double dt, double dt2);
+using KickKernel = void (*)(int count, double* v, const double* a, const double* a_old, double dt);
+
 struct PairKernels {
   std::string_view name;
   KeepPairsKernel keep;
   PairSumsKernel sums;
+  DriftKernel drift;  // the lanes of a path serve the atoms' moves too
+  KickKernel kick;
 };
 
 // The portable path (one pair at a time, any processor), and the vector

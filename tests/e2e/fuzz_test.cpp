@@ -523,12 +523,14 @@ TEST(DialogFuzzer, NearMissesAndExtremesEndAsTheyShould) {
 
 // A schedule of 2^31 - 1 measurements 2^31 - 1 steps apart runs for ages; in
 // its first seconds nothing may overflow (the sanitizer build would say so).
+// At constant volume: a constant-pressure box at 1e5 deforms past the
+// table's reach within a few seconds of a fast build, and the run stops.
 TEST(DialogFuzzer, HugeScheduleStartsWithoutOverflow) {
   ScratchDirectory work;
   RunOptions options;
   options.TimeLimit = std::chrono::seconds(3);
   const ProgramResult result =
-      RunProgram(work.path(), Start + "MD\nCONSTP\n2147483647\n2147483647\n1e5\nY\nY\nY\nEXIT\n", options);
+      RunProgram(work.path(), Start + "MD\nCONSTV\n2147483647\n2147483647\nY\nY\nY\nEXIT\n", options);
   EXPECT_TRUE(result.TimedOut) << "status " << result.ExitStatus << "\n" << result.Stderr;
   EXPECT_TRUE(NoSanitizerReport(result.Stderr));
 }
