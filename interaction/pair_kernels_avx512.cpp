@@ -10,9 +10,11 @@
 #if defined(__x86_64__)
 
 // GCC 12 takes the deliberately undefined upper register of its own AVX-512
-// intrinsics (_mm512_undefined_pd) for a variable used uninitialized.
+// intrinsics (_mm512_undefined_pd) for a variable used uninitialized, maybe
+// or, where the sanitizers' build inlines it, surely.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
