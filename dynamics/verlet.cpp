@@ -14,7 +14,6 @@
 #include "dynamics/box.h"
 #include "dynamics/kinetic_energy.h"
 #include "dynamics/measurement_log.h"
-#include "geometry/periodic.h"
 #include "interaction/forces.h"
 #include "interaction/pair_kernels.h"
 #include "io/fatal.h"

@@ -10,14 +10,14 @@
 #include "geometry/lanes.h"
 #include "geometry/scalar_lane.h"
 
-// s := wrap((s + dt v) + a dt2 0.5) (see WrapCoordinate) for the first
+// s := wrap((s + dt v) + a dt2 0.5) (see WrapOf) for the first
 // `count` doubles; whether every result lies in [0, 1].
 template <typename L>
 bool DriftAndWrap(int count, double* s, const double* v, const double* a, double dt, double dt2) {
   const auto move = [&](auto lane, int k) {
     using M = decltype(lane);
     const M t = (M::Load(s + k) + M(dt) * M::Load(v + k)) + M::Load(a + k) * M(dt2) * M(0.5);
-    const M wrapped = Trunc(t * M(-2.0) + M(1.0)) + t;
+    const M wrapped = WrapOf(t);
     wrapped.Store(s + k);
     return (wrapped >= M(0.0)) & (wrapped <= M(1.0));
   };

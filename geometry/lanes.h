@@ -14,6 +14,14 @@
 
 #include "state/simulation_state.h"
 
+// Folds a scaled coordinate once: trunc(1 - 2t) + t, with 1 - 2t formed as
+// t * (-2) + 1. Leaves (0, 1) unchanged, turns 0 into 1 and 1 into 0, and
+// folds back moves of less than half a box edge.
+template <typename L>
+[[gnu::always_inline]] inline L WrapOf(L t) {
+  return Trunc(t * L(-2.0) + L(1.0)) + t;
+}
+
 // d + trunc(-2d), which maps (-1, 1) into [-0.5, 0.5]; 0 for a separation of
 // exactly one box edge (one coordinate 0, the other 1: the same point).
 template <typename L>

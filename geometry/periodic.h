@@ -1,6 +1,5 @@
-// The periodic wrap of scaled coordinates, shared by the thermal start and
-// the time steps, and the truncation that it and the pair rules are made of
-// (the minimum image is in geometry/lanes.h).
+// The truncation that the periodic wrap and the pair rules are made of (the
+// rules themselves are in geometry/lanes.h).
 #pragma once
 
 #include <cmath>
@@ -14,8 +13,3 @@ inline double TruncateToWhole(double v) {
   if (!(std::fabs(v) < 0x1p52)) return v;
   return std::copysign(static_cast<double>(static_cast<std::int64_t>(v)), v);
 }
-
-// Folds a scaled coordinate once: t + trunc(1 - 2t), with 1 - 2t formed as
-// t * (-2) + 1. Leaves (0, 1) unchanged, turns 0 into 1 and 1 into 0, and
-// folds back moves of less than half a box edge.
-inline double WrapCoordinate(double t) { return TruncateToWhole(t * (-2.0) + 1.0) + t; }

@@ -64,5 +64,9 @@ struct ScalarLane {
   friend ScalarLane Select(Mask m, ScalarLane a, ScalarLane b) { return m.on ? a : b; }
 };
 
+// The periodic wrap of one scaled coordinate, for the thermal start and the
+// tests (see WrapOf).
+inline double WrapCoordinate(double t) { return WrapOf(ScalarLane(t)).v; }
+
 // The minimum image of one separation component (see MinimumImageOf).
 inline double MinimumImage(double d) { return MinimumImageOf(ScalarLane(d)).v; }

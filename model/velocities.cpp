@@ -14,7 +14,7 @@
 #include "io/console.h"
 #include "io/format.h"
 #include "model/random.h"
-#include "geometry/periodic.h"
+#include "geometry/scalar_lane.h"
 #include "state/simulation_state.h"
 #include "state/units.h"
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "geometry/periodic.h"
+#include "geometry/scalar_lane.h"
 #include "interaction/pair_kernels.h"
 #include "io/record_file.h"
 #include "support/crystals.h"

@@ -11,7 +11,7 @@
 
 #include "geometry/box.h"
 #include "interaction/potential_tables.h"
-#include "geometry/periodic.h"
+#include "geometry/scalar_lane.h"
 #include "state/simulation_state.h"
 #include "test_random.h"
 

@@ -9,7 +9,7 @@
 #include "interaction/forces.h"
 #include "geometry/box.h"
 #include "geometry/pair_geometry.h"
-#include "geometry/periodic.h"
+#include "geometry/scalar_lane.h"
 #include "geometry/table_row.h"
 #include "state/simulation_state.h"
 
