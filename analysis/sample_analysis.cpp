@@ -36,6 +36,7 @@
 #include "io/format.h"
 #include "io/progress.h"
 #include "io/record_file.h"
+#include "io/signals.h"
 #include "state/simulation_state.h"
 
 namespace {
@@ -105,12 +106,19 @@ class StopRule {
   SeriesStatistics result_{};
 };
 
+// The columns finished so far of a table's analysis, which has no other
+// point between its steps to end at on SIGINT, SIGTERM or SIGHUP.
+void ColumnsDone(std::size_t done) {
+  StopIfInterrupted();
+  UpdateProgress(static_cast<int>(done));
+}
+
 // A source of sample rows that can be read front to back any number of
 // times, by several readers at once: Open() gives a reader whose Next()
 // gives the next row, or nullptr at the end; Changed() ends the program
 // when a later pass finds fewer rows than the first; Progress(done) reports
-// the columns finished. Held tells whether the rows are in memory, where a
-// pass costs no reading.
+// the columns finished (see ColumnsDone). Held tells whether the rows are in
+// memory, where a pass costs no reading.
 
 // Rows in memory, `stride` doubles apart: a series (one column) or a sample
 // file read at once, whose analysis shows its progress.
@@ -131,7 +139,7 @@ struct SamplesInMemory {
   Reader Open() const { return {*this}; }
   void Changed() const {}
   void Progress(std::size_t done) const {
-    if (shows_progress) UpdateProgress(static_cast<int>(done));
+    if (shows_progress) ColumnsDone(done);
   }
 };
 
@@ -150,7 +158,7 @@ struct SampleFile {
   [[noreturn]] void Changed() const {
     FailWithMessage(std::string(path) + " changed while it was analysed", ExitInputOutput);
   }
-  void Progress(std::size_t done) const { UpdateProgress(static_cast<int>(done)); }
+  void Progress(std::size_t done) const { ColumnsDone(done); }
 };
 
 // One AVX-512 register, two AVX2 or four SSE2 registers.

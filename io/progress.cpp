@@ -16,7 +16,6 @@
 #include <string>
 #include <utility>
 
-#include "io/signals.h"
 #include "state/simulation_state.h"
 
 namespace {
@@ -116,7 +115,6 @@ void UpdateProgress(int done, double temperature_kelvin, double potential_per_at
 }
 
 void UpdateProgress(int done) {
-  StopIfInterrupted();  // an analysis has no other point between its steps to end at
   if (!Shown()) return;
   const double now = Now();
   if (DrawingDue(now)) Draw(done, now, {});

@@ -20,7 +20,6 @@ void BeginProgress(std::string_view label, int total);
 
 // Step `done` (1 ... total) of the task is complete. The run form also shows
 // the temperature in Kelvin and the potential energy per atom in epsilon.
-// The plain form is where an analysis ends on SIGINT, SIGTERM or SIGHUP.
 void UpdateProgress(int done, double temperature_kelvin, double potential_per_atom);
 void UpdateProgress(int done);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -16,6 +17,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "io/record_file.h"
+#include "io/signals.h"
 #include "state/simulation_state.h"
 #include "support/fixtures.h"
 #include "support/reference_analysis.h"
@@ -313,6 +315,26 @@ TEST_P(SampleAnalysisNonFinite, IsRefusedAndWritesNoTable) {
     EXPECT_EXIT(c.sk ? AnalyzeSk(count, values) : AnalyzeGr(count, values),
                 ::testing::ExitedWithCode(ExitInputOutput), std::string("^argonmd: ") + c.message + "\n$");
     EXPECT_EQ(ReadWholeFile(table), "earlier table\n");
+  });
+}
+
+// An interrupt, a termination request or a hang-up that has arrived when an
+// analysis runs ends it by that signal, with the one line that says so,
+// before it writes: the earlier table stays.
+TEST_F(SampleAnalysis, EndingSignalStopsTheAnalysisAndKeepsTheEarlierTable) {
+  WriteSamples("g_r", 20, GrValues);
+  WriteWholeFile("OUTPUT_g_r", "earlier table\n");
+  WithBothReadings([&](bool) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+      int count = 20;
+      const auto analyse_after_signal = [&count, signal_number] {
+        InstallSignalHandlers();
+        std::raise(signal_number);
+        AnalyzeGr(count, GrValues);
+      };
+      EXPECT_EXIT(analyse_after_signal(), ::testing::KilledBySignal(signal_number), "^argonmd: stopped by SIG");
+      EXPECT_EQ(ReadWholeFile("OUTPUT_g_r"), "earlier table\n");
+    }
   });
 }
 
