@@ -35,19 +35,12 @@ std::size_t GrSlot(double r, double r_min, double inverse_delta_r, double invers
 // those of every pair.
 const KeptPairs& PairGeometry() {
   PairFrame frame{};
-  frame.num_atoms = State.NumAtoms;
-  frame.h = State.BoxMatrix;
-  // In the unit box x . x is d . d bit for bit.
-  frame.unit_box = State.BoxMatrix == IdentityMatrix;
+  LoadFrameOfState(frame);
   frame.inside = false;  // the kernel for any positions
-  frame.r_min = State.r_min;
-  frame.r_max = State.r_max;
-  frame.Delta_r = State.Delta_r;
   // The kernel leaves out the pairs with zero_from <= x . x < inf.
   const double reach = State.r_max * (1.0 + 1e-9);
   frame.zero_from = reach * reach;
   frame.check_from = HUGE_VAL;
-  LoadFramePositions(frame);
   KeptPairs& kept = State.GrPairs;
   const int n = State.NumAtoms;
   const auto room = static_cast<std::size_t>(n * (n - 1) / 2 + PairLanePadding);

@@ -38,7 +38,7 @@ void BM_FormatField(benchmark::State& state) {
   const bool literal = state.range(1) == 0;
   const Formatter format = exponent ? (literal ? ReferenceFormatExponent : FormatExponent)
                                     : (literal ? ReferenceFormatFixed : FormatFixed);
-  state.SetLabel(std::string(exponent ? "E12.6 " : "F12.6 ") + (literal ? "literal" : "to_chars"));
+  state.SetLabel(std::string(exponent ? "E12.6 " : "F12.6 ") + (literal ? "literal" : "production"));
   for (auto _ : state)
     for (const double v : values) benchmark::DoNotOptimize(format(v, 12, 6));
   state.SetItemsProcessed(state.iterations() * static_cast<long long>(values.size()));
@@ -69,7 +69,7 @@ void BM_XmolFrame(benchmark::State& state) {
   DisplaceAtoms(0.02);
   State.SupercellEdge = 17.20664;
   const bool literal = state.range(0) == 0;
-  state.SetLabel(literal ? "literal" : "to_chars");
+  state.SetLabel(literal ? "literal" : "production");
   int frames = 0;
   for (auto _ : state) {
     if (frames++ % 1000 == 0) CreateEmptyFile("MD.xmol");  // the file stays small

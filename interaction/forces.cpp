@@ -73,12 +73,7 @@ bool NoPairReaches(double bound) {
 // after every rounding.
 void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const InteractionTable* potential_table,
                bool with_virial) {
-  frame.num_atoms = State.NumAtoms;
-  frame.h = State.BoxMatrix;
-  frame.unit_box = State.BoxMatrix == IdentityMatrix;
-  frame.r_min = State.r_min;
-  frame.r_max = State.r_max;
-  frame.Delta_r = State.Delta_r;
+  const bool inside = LoadFrameOfState(frame);
   int exponent = 0;
   const bool power_of_two = std::frexp(State.r_max, &exponent) == 0.5;
   frame.exact_inverse_r_max = power_of_two ? 1.0 / State.r_max : 0.0;
@@ -88,7 +83,7 @@ void LoadFrame(PairFrame& frame, const InteractionTable* force_table, const Inte
   frame.potential_table = potential_table;
   frame.with_virial = with_virial;
   frame.potential_shift = potential_table != nullptr ? PotentialAtCutOff() : 0.0;
-  frame.inside = LoadFramePositions(frame) && NoPairReaches(frame.check_from);
+  frame.inside = inside && NoPairReaches(frame.check_from);
 }
 
 // Room in the scratch arrays for a block of atoms' pairs and the widest vector.

@@ -29,8 +29,14 @@ const PairKernels& WidestKernels() {
 
 }  // namespace
 
-bool LoadFramePositions(PairFrame& frame) {
+bool LoadFrameOfState(PairFrame& frame) {
   const int n = State.NumAtoms;
+  frame.num_atoms = n;
+  frame.h = State.BoxMatrix;
+  frame.unit_box = State.BoxMatrix == IdentityMatrix;
+  frame.r_min = State.r_min;
+  frame.r_max = State.r_max;
+  frame.Delta_r = State.Delta_r;
   bool inside = true;
   const auto load = [&frame](int atom, const Vec3& s) {
     for (int c = 0; c < 3; ++c) frame.columns[c][atom] = frame.s[atom][c] = s[c];

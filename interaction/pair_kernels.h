@@ -70,9 +70,10 @@ struct PairFrame {
   alignas(64) double columns[3][PairArrayLength];
 };
 
-// Rows and columns of State.Position into frame; whether every coordinate
-// is strictly inside the box (see PairFrame::inside).
-bool LoadFramePositions(PairFrame& frame);
+// What the state gives every evaluation of its pairs: the atoms, the box
+// and the table grid, and State.Position as rows and columns; whether every
+// coordinate is strictly inside the box (see PairFrame::inside).
+bool LoadFrameOfState(PairFrame& frame);
 
 // Geometry of every pair: fills kept with the pairs that are not left out,
 // in pair order (j, q and first).
