@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "analysis/sine_cosine.h"
-#include "geometry/pair_geometry.h"
+#include "geometry/lanes.h"
+#include "geometry/scalar_lane.h"
 #include "io/file_names.h"
 #include "io/record_file.h"
 #include "state/constants.h"
@@ -184,12 +185,22 @@ void ComputeSkPerShell() {
   StructureFactorWorkspace& w = State.SkWorkspace;
   std::fill(w.sums.begin(), w.sums.end(), 0.0);
   const int n_atoms = State.NumAtoms;
-  for (int i = 0; i < n_atoms - 1; ++i)
+  // The pair geometry's own x, formed here in registers: through the
+  // returned record (and its distance, which S(k) does not need) it took a
+  // fifth of the sample.
+  const BoxLanes<ScalarLane> box = BoxLanesOf<ScalarLane>(State.BoxMatrix);
+  std::size_t& count = w.count;  // AccumulateBlock empties the block
+  for (int i = 0; i < n_atoms - 1; ++i) {
+    const Vec3& s_i = State.Position[i];
+    const ScalarLane si[3] = {s_i[0], s_i[1], s_i[2]};
     for (int j = i + 1; j < n_atoms; ++j) {
-      const Vec3 x = ComputePairGeometry(State.Position[i], State.Position[j], State.BoxMatrix).x;
-      for (std::size_t c = 0; c < 3; ++c) w.angle[c][w.count] = TwoPiTruncated * x[c];
-      if (++w.count == SkPairBlock) AccumulateBlock(w);
+      const Vec3& s_j = State.Position[j];
+      const ScalarLane sj[3] = {s_j[0], s_j[1], s_j[2]};
+      const SeparationLanes<ScalarLane> p = SeparationOf(si, sj, box);
+      for (std::size_t c = 0; c < 3; ++c) w.angle[c][count] = TwoPiTruncated * p.x[c].v;
+      if (++count == SkPairBlock) AccumulateBlock(w);
     }
+  }
   AccumulateBlock(w);
   // Per shell: the mean over its k-points, then S = 1 + (2/N) times the pair sum.
   std::size_t m = 0;
