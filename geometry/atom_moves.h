@@ -12,7 +12,7 @@
 
 // s := wrap((s + dt v) + a dt2 0.5) (see WrapOf) for the first
 // `count` doubles; whether every result lies in [0, 1].
-template <typename L>
+template <VectorLane L>
 bool DriftAndWrap(int count, double* s, const double* v, const double* a, double dt, double dt2) {
   const auto move = [&](auto lane, int k) {
     using M = decltype(lane);
@@ -30,7 +30,7 @@ bool DriftAndWrap(int count, double* s, const double* v, const double* a, double
 }
 
 // v := v + (a + a_old) dt 0.5 for the first `count` doubles.
-template <typename L>
+template <VectorLane L>
 void Kick(int count, double* v, const double* a, const double* a_old, double dt) {
   const auto kick = [&](auto lane, int k) {
     using M = decltype(lane);

@@ -1,10 +1,7 @@
 // The pair algorithm of the force and energy evaluations, written once over
-// a lane type L (see geometry/lanes.h) and instantiated by each pair-kernel
-// path. Besides the arithmetic of geometry/lanes.h, L provides:
-//   L::Width                        pairs per lane vector
-//   L::Load(p), v.Store(p)          Width consecutive doubles
-//   L::FirstLanes(n)                the mask of lanes 0 ... n-1
-//   Any(mask)                       whether some lane is set
+// a lane type L (the concept PairLane below) and instantiated by each
+// pair-kernel path. Besides the arithmetic and the runs of doubles of
+// geometry/lanes.h (VectorLane), L provides:
 //   v.RowNumbers()                  a valid row number per lane, as L::Rows
 //   rows.Store(p), L::LoadRows(p)   Width row numbers to and from ints
 //   L::LoadTableRows(t, m, out)     the three coefficients of the rows m
@@ -18,15 +15,41 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstring>
 
 #include "geometry/atom_moves.h"
 #include "geometry/lanes.h"
 #include "interaction/pair_kernels.h"
 
+// Four doubles as one vector of whatever width the instruction set has
+// (GCC's vector extension): lane by lane the same IEEE operations as four
+// scalars, in a form the compiler keeps in registers without shuffles.
+using Row4 = double __attribute__((vector_size(32)));
+
+// L::Packer and the lane types of the pair algorithm (see the top of this file).
+template <typename Packer, typename L>
+concept LanePacker = std::constructible_from<Packer, typename L::Mask> &&
+                     requires(const Packer pack, L v, double* to, const int* source, int* indices) {
+                       pack.Store(v, to);
+                       pack.StoreIndices(source, indices);
+                       { pack.count } -> std::convertible_to<int>;
+                     };
+
+template <typename L>
+concept PairLane = VectorLane<L> && LanePacker<typename L::Packer, L> &&
+                   requires(const L a, typename L::Rows rows, const int* from, int* to, const InteractionTable& table,
+                            L (&out)[3], const L (&columns)[3], double* p) {
+                     { a.RowNumbers() } -> std::same_as<typename L::Rows>;
+                     rows.Store(to);
+                     { L::LoadRows(from) } -> std::same_as<typename L::Rows>;
+                     L::LoadTableRows(table, rows, out);
+                     L::StoreRows(columns, p);
+                   } && (L::Width <= 4 || requires(Row4& row) { L::TruncRow(row); });
+
 // d and x . x of a pair in the unit box, where x is d (see PairFrame);
 // Inside: both atoms strictly inside the box.
-template <typename L, bool Inside>
+template <PairLane L, bool Inside>
 [[gnu::always_inline]] inline SeparationLanes<L> UnitBoxSeparationOf(const L (&si)[3], const L (&sj)[3]) {
   SeparationLanes<L> p;
 #pragma GCC unroll 3
@@ -48,7 +71,7 @@ struct KeptColumns {
   double* x;  // rows x_0, x_1, x_2, 0 of every pair of a block (see PartnerRowOffset)
 };
 
-template <typename L>
+template <PairLane L>
 KeptColumns ColumnsOf(KeptPairs& kept) {
   return {kept.j.data(), kept.q.data(), kept.row.data(), kept.delta.data(), kept.g.data(), kept.u.data(), kept.x.data()};
 }
@@ -80,7 +103,7 @@ struct PairShape {
 // with the virial, stores the rows of x of all of them at rows.
 // Half of all pairs are within the cut-off of half the box, whatever N: a
 // list of candidates would leave out too few to pay for gathering them.
-template <typename L, PairShape Shape>
+template <PairLane L, PairShape Shape>
 [[gnu::always_inline]] inline int KeepPartnersOf(const PairFrame& frame, int i, const KeptColumns& out, int count,
                                                      double* rows) {
   const L zero_from(frame.zero_from);
@@ -110,7 +133,7 @@ template <typename L, PairShape Shape>
 
 // Geometry of every pair, in pair order; keeps j and x . x of those that
 // are not exact zeros (see PairFrame).
-template <typename L, PairShape Shape>
+template <PairLane L, PairShape Shape>
 void KeepPairsIn(const PairFrame& frame, KeptPairs& kept) {
   const KeptColumns out = ColumnsOf<L>(kept);
   int* const first = kept.first.data();
@@ -122,7 +145,7 @@ void KeepPairsIn(const PairFrame& frame, KeptPairs& kept) {
   first[frame.num_atoms] = count;
 }
 
-template <typename L>
+template <PairLane L>
 void KeepPairs(const PairFrame& frame, KeptPairs& kept) {
   if (frame.unit_box)
     KeepPairsIn<L, PairShape{true, false, false}>(frame, kept);
@@ -131,7 +154,7 @@ void KeepPairs(const PairFrame& frame, KeptPairs& kept) {
 }
 
 // The tabulated value of the rows m at offset delta.
-template <typename L>
+template <PairLane L>
 [[gnu::always_inline]] inline L TabulatedValue(const InteractionTable& table, const typename L::Rows& m, L delta) {
   L c[3];
   L::LoadTableRows(table, m, c);
@@ -144,7 +167,7 @@ template <typename L>
 // rows first: short chains of work that the processor overlaps, where one
 // chain from x . x through the square root, the divisions and the table to
 // the terms would wait on each step.
-template <typename L>
+template <PairLane L>
 [[gnu::always_inline]] inline bool EvaluateKeptRange(const PairFrame& frame, const KeptColumns& kept, int count) {
   if (count == 0) return true;
   L(kept.q[count - 1]).Store(kept.q + count);
@@ -174,19 +197,14 @@ template <typename L>
   return true;
 }
 
-// Four doubles as one vector of whatever width the instruction set has
-// (GCC's vector extension): lane by lane the same IEEE operations as four
-// scalars, in a form the compiler keeps in registers without shuffles.
-using Row4 = double __attribute__((vector_size(32)));
-
 // By reference: a vector passed or returned by value would change the
 // calling convention between instruction sets. Over L, as everything here,
 // so that each kernel file has its own copy built for its instruction set.
-template <typename L>
+template <PairLane L>
 [[gnu::always_inline]] inline void LoadRow(Row4& row, const double* p) {
   std::memcpy(&row, p, sizeof row);
 }
-template <typename L>
+template <PairLane L>
 [[gnu::always_inline]] inline void StoreRow(double* p, const Row4& row) {
   std::memcpy(p, &row, sizeof row);
 }
@@ -194,7 +212,7 @@ template <typename L>
 // A row of four copies of v. Where the instruction set has no four-double
 // vector, the compiler would build one from four single stores read back as
 // pairs, which the processor cannot forward; pairs of copies it can.
-template <typename L>
+template <PairLane L>
 [[gnu::always_inline]] inline void BroadcastRow(Row4& row, double v) {
   if constexpr (L::Width >= 4) {
     row = Row4{v, v, v, v};
@@ -208,7 +226,7 @@ template <typename L>
 
 // trunc of each double of a row by the lane type's own Trunc, a lane vector
 // at a time; a lane wider than the row brings its own L::TruncRow.
-template <typename L>
+template <PairLane L>
 [[gnu::always_inline]] inline void TruncRowOf(Row4& row) {
   if constexpr (L::Width > 4) {
     L::TruncRow(row);
@@ -222,7 +240,7 @@ template <typename L>
 
 // trunc of a row of values below 2^31 in magnitude through 32-bit
 // integers, where the sign of a zero does not matter.
-template <typename L>
+template <PairLane L>
 [[gnu::always_inline]] inline void TruncRowThroughIntegers(Row4& row) {
   using Int4 = int __attribute__((vector_size(16)));
   row = __builtin_convertvector(__builtin_convertvector(row, Int4), Row4);
@@ -233,7 +251,7 @@ template <typename L>
 // the sign of a zero whole part cannot show: d plus either zero is the
 // same (+0 where d is a zero); there the narrow lanes (SSE2 and one pair at
 // a time), which have no rounding instruction, go through 32-bit integers.
-template <typename L, bool Inside>
+template <PairLane L, bool Inside>
 [[gnu::always_inline]] inline void MinimumImageRow(Row4& d) {
   Row4 whole = -2.0 * d;
   if (Inside) {
@@ -256,7 +274,7 @@ template <typename L, bool Inside>
 // kept pairs. d is formed again from the rows of positions, the same
 // operations as in the geometry: cheaper in this pass, which waits on its
 // running sums, than rows of g d made from columns.
-template <typename L, PairShape Shape>
+template <PairLane L, PairShape Shape>
 [[gnu::always_inline]] inline void AddForceSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
                                                 int end, const double* rows, PairSums& sums) {
   constexpr bool Virial = Shape.virial;
@@ -309,7 +327,7 @@ template <typename L, PairShape Shape>
 // pressure tensor's (AddForceSums) and the potential's. Additions in the
 // order of the literal loop, each lane of a row its own sum, whatever the
 // lane type.
-template <typename L, PairShape Shape>
+template <PairLane L, PairShape Shape>
 [[gnu::always_inline]] inline void AddAtomSums(const PairFrame& frame, int i, const KeptColumns& kept, int begin,
                                                int end, const double* rows, PairSums& sums) {
   if (frame.force_table != nullptr) AddForceSums<L, Shape>(frame, i, kept, begin, end, rows, sums);
@@ -329,7 +347,7 @@ template <typename L, PairShape Shape>
 // in the nearest cache (about 5 kB for four atoms of the 108-atom crystal,
 // 12 kB with the rows of x for the virial, against a few hundred kB for all
 // pairs at once): geometry, terms and sums; false when some pair has no row.
-template <typename L, PairShape Shape>
+template <PairLane L, PairShape Shape>
 bool SumPairTermsIn(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
   const KeptColumns kept = ColumnsOf<L>(scratch);
   int* const first = scratch.first.data();
@@ -353,7 +371,7 @@ bool SumPairTermsIn(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) 
   return true;
 }
 
-template <typename L, bool Virial>
+template <PairLane L, bool Virial>
 bool SumPairTermsWith(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
   if (!frame.unit_box)
     return frame.inside ? SumPairTermsIn<L, PairShape{false, true, Virial}>(frame, scratch, sums)
@@ -362,7 +380,7 @@ bool SumPairTermsWith(const PairFrame& frame, KeptPairs& scratch, PairSums& sums
                       : SumPairTermsIn<L, PairShape{true, false, Virial}>(frame, scratch, sums);
 }
 
-template <typename L>
+template <PairLane L>
 bool SumPairTerms(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
   return frame.with_virial && frame.force_table != nullptr ? SumPairTermsWith<L, true>(frame, scratch, sums)
                                                            : SumPairTermsWith<L, false>(frame, scratch, sums);
@@ -370,7 +388,7 @@ bool SumPairTerms(const PairFrame& frame, KeptPairs& scratch, PairSums& sums) {
 
 // The kernels of one lane type, each instantiated in the including file,
 // under its target pragma.
-template <typename L>
+template <PairLane L>
 constexpr PairKernels PairKernelsOf(std::string_view name) {
   return {name, KeepPairs<L>, SumPairTerms<L>, DriftAndWrap<L>, Kick<L>};
 }
