@@ -3,9 +3,11 @@
 // geometry/scalar_lane.h) or several (the vector lanes of the pair kernels).
 // A lane type L (the concept Lane below) holds one double per lane and
 // provides, lane by lane and each correctly rounded: + - * / with doubles
-// converting to L, Sqrt, Trunc (rounding toward zero), Abs, comparisons
-// giving an L::Mask (& | ~ on masks, Any) and Select(mask, a, b). So every
-// instantiation rounds exactly as the scalar one.
+// converting to L, Sqrt, Trunc (rounding toward zero), TruncSmall (the
+// same for values below 2^31 in magnitude, where the sign of a zero result
+// does not matter: lanes without a rounding instruction go through 32-bit
+// integers), Abs, comparisons giving an L::Mask (& | ~ on masks, Any) and
+// Select(mask, a, b). So every instantiation rounds exactly as the scalar one.
 //
 // Templates only: a vector kernel includes this after its target pragma so
 // that each instantiation is compiled for its instruction set. Each rule is
@@ -25,6 +27,7 @@ concept Lane = std::constructible_from<L, double> && requires(L a, L b, typename
   { a / b } -> std::same_as<L>;
   { Sqrt(a) } -> std::same_as<L>;
   { Trunc(a) } -> std::same_as<L>;
+  { TruncSmall(a) } -> std::same_as<L>;
   { Abs(a) } -> std::same_as<L>;
   { a == b } -> std::same_as<typename L::Mask>;
   { a >= b } -> std::same_as<typename L::Mask>;
@@ -63,10 +66,12 @@ template <Lane L>
 }
 
 // The same for a separation below one box edge (both points strictly
-// inside the box): the exception of exactly one edge cannot arise.
+// inside the box): the exception of exactly one edge cannot arise, -2 d
+// lies in (-2, 2), and d is no negative zero (s - s is +0), so d plus a
+// zero of either sign is d and TruncSmall serves.
 template <Lane L>
 [[gnu::always_inline]] inline L MinimumImageInsideOf(L d) {
-  return d + Trunc(L(-2.0) * d);
+  return d + TruncSmall(L(-2.0) * d);
 }
 
 // A pair's scaled separation s_i - s_j after the minimum image, its

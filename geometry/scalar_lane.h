@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "geometry/lanes.h"
 #include "geometry/periodic.h"
@@ -60,6 +61,8 @@ struct ScalarLane {
   friend Mask operator<(ScalarLane a, ScalarLane b) { return {a.v < b.v}; }
   friend ScalarLane Sqrt(ScalarLane a) { return {std::sqrt(a.v)}; }
   friend ScalarLane Trunc(ScalarLane a) { return {TruncateToWhole(a.v)}; }
+  // Only for |a| < 2^31 (see geometry/lanes.h): the conversion is exact there.
+  friend ScalarLane TruncSmall(ScalarLane a) { return {static_cast<double>(static_cast<std::int32_t>(a.v))}; }
   friend ScalarLane Abs(ScalarLane a) { return {std::fabs(a.v)}; }
   friend ScalarLane Select(Mask m, ScalarLane a, ScalarLane b) { return m.on ? a : b; }
 };

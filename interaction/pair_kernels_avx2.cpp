@@ -144,6 +144,7 @@ Mask operator<=(Avx2Lane a, Avx2Lane b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_L
 Mask operator<(Avx2Lane a, Avx2Lane b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
 Avx2Lane Sqrt(Avx2Lane a) { return _mm256_sqrt_pd(a.v); }
 Avx2Lane Trunc(Avx2Lane a) { return _mm256_round_pd(a.v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+Avx2Lane TruncSmall(Avx2Lane a) { return Trunc(a); }
 Avx2Lane Abs(Avx2Lane a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v); }
 Avx2Lane Select(Mask m, Avx2Lane a, Avx2Lane b) { return _mm256_blendv_pd(b.v, a.v, m.m); }
 

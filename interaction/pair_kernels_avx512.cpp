@@ -145,6 +145,7 @@ Mask operator<=(Avx512Lane a, Avx512Lane b) { return {_mm512_cmp_pd_mask(a.v, b.
 Mask operator<(Avx512Lane a, Avx512Lane b) { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)}; }
 Avx512Lane Sqrt(Avx512Lane a) { return _mm512_sqrt_pd(a.v); }
 Avx512Lane Trunc(Avx512Lane a) { return _mm512_roundscale_pd(a.v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+Avx512Lane TruncSmall(Avx512Lane a) { return Trunc(a); }
 Avx512Lane Abs(Avx512Lane a) { return _mm512_abs_pd(a.v); }
 Avx512Lane Select(Mask m, Avx512Lane a, Avx512Lane b) { return _mm512_mask_blend_pd(m.m, b.v, a.v); }
 

@@ -117,6 +117,9 @@ Sse2Lane Trunc(Sse2Lane a) {
   return _mm_or_pd(_mm_andnot_pd(sign, truncated), _mm_and_pd(sign, a.v));
 }
 
+// Below 2^31 in magnitude (see geometry/lanes.h): through 32-bit integers alone.
+Sse2Lane TruncSmall(Sse2Lane a) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(a.v)); }
+
 }  // namespace
 
 const PairKernels Sse2PairKernels = PairKernelsOf<Sse2Lane>("sse2");
