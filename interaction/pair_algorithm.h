@@ -238,27 +238,28 @@ template <PairLane L>
   }
 }
 
-// trunc of a row of values below 2^31 in magnitude through 32-bit
-// integers, where the sign of a zero does not matter.
+// TruncSmall of each double of a row (values below 2^31 in magnitude, see
+// geometry/lanes.h): through 32-bit integers on the narrow lanes (SSE2 and
+// one pair at a time), which have no rounding instruction, as their
+// TruncSmall does; the lane type's Trunc elsewhere.
 template <PairLane L>
-[[gnu::always_inline]] inline void TruncRowThroughIntegers(Row4& row) {
-  using Int4 = int __attribute__((vector_size(16)));
-  row = __builtin_convertvector(__builtin_convertvector(row, Int4), Row4);
+[[gnu::always_inline]] inline void TruncSmallRowOf(Row4& row) {
+  if constexpr (L::Width < 4) {
+    using Int4 = int __attribute__((vector_size(16)));
+    row = __builtin_convertvector(__builtin_convertvector(row, Int4), Row4);
+  } else {
+    TruncRowOf<L>(row);
+  }
 }
 
-// The minimum image of a row of separations (see MinimumImageOf), lane by
-// lane the operations of the pair lanes. Inside, -2 d lies in (-2, 2), and
-// the sign of a zero whole part cannot show: d plus either zero is the
-// same (+0 where d is a zero); there the narrow lanes (SSE2 and one pair at
-// a time), which have no rounding instruction, go through 32-bit integers.
+// The minimum image of a row of separations, lane by lane the operations of
+// the pair lanes: MinimumImageInsideOf where every atom is inside the box,
+// MinimumImageOf elsewhere.
 template <PairLane L, bool Inside>
 [[gnu::always_inline]] inline void MinimumImageRow(Row4& d) {
   Row4 whole = -2.0 * d;
   if (Inside) {
-    if constexpr (L::Width < 4)
-      TruncRowThroughIntegers<L>(whole);
-    else
-      TruncRowOf<L>(whole);
+    TruncSmallRowOf<L>(whole);
     d = d + whole;
     return;
   }

@@ -105,6 +105,9 @@ Sse2Lane Sqrt(Sse2Lane a) { return _mm_sqrt_pd(a.v); }
 Sse2Lane Abs(Sse2Lane a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a.v); }
 Sse2Lane Select(Mask m, Sse2Lane a, Sse2Lane b) { return _mm_or_pd(_mm_and_pd(m.m, a.v), _mm_andnot_pd(m.m, b.v)); }
 
+// Below 2^31 in magnitude (see geometry/lanes.h): through 32-bit integers alone.
+Sse2Lane TruncSmall(Sse2Lane a) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(a.v)); }
+
 // trunc: through a 32-bit integer below 2^31 (exact there), the value
 // itself elsewhere (already whole, infinite or not a number), and the sign
 // of the value on the result (trunc(-0.5) is -0).
@@ -112,13 +115,10 @@ Sse2Lane Trunc(Sse2Lane a) {
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d magnitude = _mm_andnot_pd(sign, a.v);
   const __m128d small = _mm_cmplt_pd(magnitude, _mm_set1_pd(2147483648.0));  // false for not a number
-  const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_and_pd(a.v, small)));
+  const __m128d whole = TruncSmall(_mm_and_pd(a.v, small)).v;
   const __m128d truncated = _mm_or_pd(_mm_and_pd(small, whole), _mm_andnot_pd(small, a.v));
   return _mm_or_pd(_mm_andnot_pd(sign, truncated), _mm_and_pd(sign, a.v));
 }
-
-// Below 2^31 in magnitude (see geometry/lanes.h): through 32-bit integers alone.
-Sse2Lane TruncSmall(Sse2Lane a) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(a.v)); }
 
 }  // namespace
 
