@@ -497,23 +497,46 @@ void AppendTableLine(std::string& text, double position, const SeriesStatistics&
 
 std::string NumberText(std::size_t n) { return std::to_string(n); }
 
+bool IsFinite(const SeriesStatistics& s) {
+  return std::isfinite(s.mean) && std::isfinite(s.error) && std::isfinite(s.corr_time);
+}
+
+// Finite values whose sum or spread overflows: no table of infinities.
+[[noreturn]] void FailOnOverflow(const AnalysisTable& table, std::size_t value) {
+  FailWithMessage(std::string(table.sample_file) + " value " + NumberText(value) +
+                      " of the records is too large to analyse (its sum or spread is beyond the range of a double); "
+                      "no table was written",
+                  ExitInputOutput);
+}
+
 // The analysis of the records of the sample file that `source` gives.
 template <class Source>
 void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_values, const AnalysisTable& table) {
   const auto expected = static_cast<std::size_t>(sample_count);
   const ColumnSums column_sums = SumColumns(source, record_values, expected);
   const std::size_t records = column_sums.rows;
+  const std::string sample_file = table.sample_file;
   if (records == 0) {
-    WriteLine(table.no_samples_line);
-    return;
+    // A file that holds bytes but no whole sample is damaged, not empty.
+    const std::string damage = RecordDamageText(sample_file, record_values, 0);
+    if (damage.empty()) {
+      WriteLine(table.no_samples_line);
+      return;
+    }
+    FailWithMessage(sample_file + " holds no whole sample: " + damage + "; no table was written", ExitInputOutput);
   }
   if (column_sums.first_non_finite_row != 0)
-    FailWithMessage(std::string(table.sample_file) + " record " + NumberText(column_sums.first_non_finite_row) +
+    FailWithMessage(sample_file + " record " + NumberText(column_sums.first_non_finite_row) +
                         " holds a value that is not a number",
                     ExitInputOutput);
+  for (std::size_t c = 0; c < record_values; ++c)
+    if (!std::isfinite(column_sums.sums[c])) FailOnOverflow(table, c + 1);
   if (records < expected) {
-    WriteLine("Only " + NumberText(records) + " of the " + NumberText(expected) + " samples expected in " +
-              table.sample_file + " could be read; analysing those " + NumberText(records) + ".");
+    const std::string damage = RecordDamageText(sample_file, record_values, records);
+    WriteNote("note: only " + NumberText(records) + " of the " + NumberText(expected) + " samples expected in " +
+              sample_file + " could be read: " +
+              (damage.empty() ? "the file ends after record " + NumberText(records) : damage) + "; analysing those " +
+              NumberText(records));
     sample_count = static_cast<int>(records);
   }
   // The table's columns only: S(k) leaves out the first.
@@ -522,6 +545,8 @@ void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_
   BeginProgress(table.progress_label, static_cast<int>(last - first));
   const std::vector<SeriesStatistics> statistics = ColumnStatistics(source, records, column_sums.sums, first, last);
   EndProgress();
+  for (std::size_t c = 0; c < statistics.size(); ++c)
+    if (!IsFinite(statistics[c])) FailOnOverflow(table, first + c + 1);
   std::string text = std::string(table.header) + '\n';
   text.reserve(text.size() + statistics.size() * TableLineLength);
   for (std::size_t c = 0; c < statistics.size(); ++c)

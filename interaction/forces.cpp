@@ -190,6 +190,12 @@ std::string OutOfTableHint(double r) {
   const std::string distance = "a pair distance of " + MessageReal(r) + " supercell edges";
   if (!std::isfinite(r))
     return distance + " left the potential table: the positions overflowed; choose a smaller time step or temperature";
+  // Before a run's first step no time step moved the atoms: the box the run
+  // starts in (the reference box) packs them too closely.
+  if (r < State.r_min && State.CurrentStep == 0)
+    return "two atoms are closer than 0.6 sigma (" + distance +
+           "), where the potential table starts, before the run's first time step: the density and sigma pack the "
+           "atoms too closely; choose a lower density or a smaller sigma";
   if (r < State.r_min)
     return "two atoms came closer than 0.6 sigma (" + distance +
            "), where the potential table starts: the time step is probably too large; choose a smaller one";

@@ -201,6 +201,45 @@ std::optional<RecordsInMemory> HeldRecords(const OpenFile& file, const struct st
 
 }  // namespace
 
+namespace {
+
+// The 4-byte marker at `offset`, if the file has one there.
+std::optional<std::uint64_t> MarkerAt(int descriptor, off_t offset) {
+  unsigned char bytes[MarkerBytes];
+  ssize_t got = 0;
+  do got = ::pread(descriptor, bytes, MarkerBytes, offset);
+  while (got < 0 && errno == EINTR);
+  if (got != static_cast<ssize_t>(MarkerBytes)) return std::nullopt;
+  return GetLittleEndian(bytes, MarkerBytes);
+}
+
+}  // namespace
+
+std::string RecordDamageText(const std::string& path, std::size_t values_per_record, std::size_t records) {
+  const OpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  struct stat info {};
+  if (file.descriptor < 0 || ::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  const std::size_t record_bytes = values_per_record * ValueBytes;
+  const std::size_t framed_bytes = record_bytes + 2 * MarkerBytes;
+  const auto file_bytes = static_cast<std::size_t>(info.st_size);
+  const std::size_t start = records * framed_bytes;
+  const std::string record = "record " + std::to_string(records + 1);
+  if (file_bytes <= start) return {};
+  if (file_bytes - start < framed_bytes)
+    return record + " is cut short: only " + std::to_string(file_bytes - start) + " of its " +
+           std::to_string(framed_bytes) + " bytes are in the file";
+  const std::string expected = ", not the " + std::to_string(record_bytes) + " bytes of a record of " +
+                               std::to_string(values_per_record) + " values (a file written by another program, or damaged)";
+  for (const std::size_t offset : {start, start + MarkerBytes + record_bytes}) {
+    const std::optional<std::uint64_t> marker = MarkerAt(file.descriptor, static_cast<off_t>(offset));
+    if (!marker) return {};
+    if (*marker != record_bytes)
+      return record + (offset == start ? " begins" : " ends") + " with the length marker " + std::to_string(*marker) +
+             expected;
+  }
+  return {};
+}
+
 std::optional<RecordsInMemory> ReadRecordsAtOnce(const std::string& path, std::size_t values_per_record,
                                                  std::size_t max_records, std::size_t max_bytes) {
   errno = 0;

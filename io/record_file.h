@@ -54,6 +54,11 @@ class RecordReader {
   bool ended_ = false;
 };
 
+// What damages a record file after its first `records` whole records, for a
+// message ("record 3 is cut short: ..." or "record 3 begins with the length
+// ..."); empty where the file ends with them, or can no longer be examined.
+std::string RecordDamageText(const std::string& path, std::size_t values_per_record, std::size_t records);
+
 // The first records of a record file, held in memory: row i is the
 // values_per_record doubles from first + i * stride.
 struct RecordsInMemory {

@@ -112,10 +112,12 @@ TEST_F(SampleAnalysis, ReadsNoMoreRecordsThanTheCount) {
 }
 
 // Files that hold fewer whole records than the count: the whole ones are
-// analysed, the count is lowered, and one line says so.
+// analysed, the count is lowered, and one note says how many and what ends
+// them.
 struct ShortFileCase {
   const char* name;
   std::string tail;  // what follows three whole records
+  std::string end;   // what the note says of it
 };
 
 class SampleAnalysisShortFile : public SampleAnalysis, public ::testing::WithParamInterface<ShortFileCase> {};
@@ -123,14 +125,15 @@ class SampleAnalysisShortFile : public SampleAnalysis, public ::testing::WithPar
 TEST_P(SampleAnalysisShortFile, AnalysesTheWholeRecordsAndSaysHowMany) {
   WriteSamples("g_r", 3, GrValues);
   WriteWholeFile("g_r", ReadWholeFile("g_r") + GetParam().tail);
-  WithBothReadings([&](bool streamed) {
+  WithBothReadings([&](bool) {
     int count = 10;
+    ::testing::internal::CaptureStderr();
     AnalyzeGr(count, GrValues);
+    const std::string note = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(count, 3);
     EXPECT_EQ(SplitLines(ReadWholeFile("OUTPUT_g_r"))[2], ExpectedLine(BinCentre(2), 3, 1));
-    const std::vector<std::string> console = ConsoleLines();
-    ASSERT_EQ(console.size(), streamed ? 2u : 1u);
-    EXPECT_NE(console.back().find("3 of the 10"), std::string::npos) << console.back();
+    EXPECT_EQ(note, std::string("argonmd: note: only 3 of the 10 samples expected in g_r could be read: ") +
+                        GetParam().end + "; analysing those 3\n");
   });
 }
 
@@ -139,14 +142,26 @@ std::string GrRecordBytes() {
   return marker + std::string(4000, '\0') + marker;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SampleAnalysisShortFile,
-                         ::testing::Values(ShortFileCase{"EndOfFile", ""},
-                                           ShortFileCase{"TruncatedLastRecord", GrRecordBytes().substr(0, 2000)},
-                                           ShortFileCase{"WrongLengthMarker", std::string("\xA8\x0F\0\0", 4) +
-                                                                                  std::string(4008, '\0') +
-                                                                                  std::string("\xA8\x0F\0\0", 4) +
-                                                                                  GrRecordBytes()}),
-                         [](const auto& test) { return std::string(test.param.name); });
+// A record of 501 values, framed as such.
+std::string LongerRecordBytes() {
+  std::string marker("\xA8\x0F\0\0", 4);  // 4008 bytes
+  return marker + std::string(4008, '\0') + marker;
+}
+
+// What a record of the wrong length or framing is told by.
+constexpr const char* NotAGrRecord =
+    ", not the 4000 bytes of a record of 500 values (a file written by another program, or damaged)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SampleAnalysisShortFile,
+    ::testing::Values(ShortFileCase{"EndOfFile", "", "the file ends after record 3"},
+                      ShortFileCase{"TruncatedLastRecord", GrRecordBytes().substr(0, 2000),
+                                    "record 4 is cut short: only 2000 of its 4008 bytes are in the file"},
+                      ShortFileCase{"WrongLengthMarker", LongerRecordBytes() + GrRecordBytes(),
+                                    std::string("record 4 begins with the length marker 4008") + NotAGrRecord},
+                      ShortFileCase{"WrongClosingMarker", GrRecordBytes().substr(0, 4004) + std::string("\xA1\x0F\0\0", 4),
+                                    std::string("record 4 ends with the length marker 4001") + NotAGrRecord}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Nothing to analyse: one line, the count kept, an earlier table kept.
 struct NoSamplesCase {
@@ -338,28 +353,35 @@ TEST_F(SampleAnalysis, EndingSignalStopsTheAnalysisAndKeepsTheEarlierTable) {
   });
 }
 
-// Finite values whose column sum overflows to infinity are no values that
-// are not numbers: the analysis goes on and writes the table the
-// definition gives for them.
-TEST_F(SampleAnalysis, FiniteValuesWhoseSumOverflowsAreAnalysed) {
-  std::vector<double> rows;
-  for (int i = 0; i < 4; ++i) {
-    std::vector<double> record(GrValues, 1.0 + i);
-    record[7] = 1.5e308;
-    AppendRecord("g_r", record);
-    rows.insert(rows.end(), record.begin(), record.end());
+// Finite values too large for the statistics (their sum, or the sum of
+// their squared deviations, beyond the largest double) would give a table
+// of infinities: refused like values that are not numbers, naming the value.
+TEST_F(SampleAnalysis, FiniteValuesTooLargeToAnalyseAreRefused) {
+  struct Case {
+    const char* name;
+    double (*value)(int record);  // value 8 of each record
+  };
+  const Case cases[] = {
+      {"SumOverflows", [](int) { return 1.5e308; }},
+      {"SpreadOverflows", [](int record) { return record % 2 == 0 ? 1e200 : -1e200; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile("g_r", "");
+    for (int i = 0; i < 4; ++i) {
+      std::vector<double> record(GrValues, 1.0 + i);
+      record[7] = c.value(i);
+      AppendRecord("g_r", record);
+    }
+    WriteWholeFile("OUTPUT_g_r", "earlier table\n");
+    WithBothReadings([&](bool) {
+      int count = 4;
+      EXPECT_EXIT(AnalyzeGr(count, GrValues), ::testing::ExitedWithCode(ExitInputOutput),
+                  "^argonmd: g_r value 8 of the records is too large to analyse \\(its sum or spread is beyond the "
+                  "range of a double\\); no table was written\n$");
+      EXPECT_EQ(ReadWholeFile("OUTPUT_g_r"), "earlier table\n");
+    });
   }
-  const SeriesStatistics s = ReferenceStatistics(SampleColumn(rows, GrValues, 7));
-  ASSERT_FALSE(std::isfinite(s.mean));
-  WithBothReadings([&](bool) {
-    int count = 4;
-    AnalyzeGr(count, GrValues);
-    EXPECT_EQ(count, 4);
-    EXPECT_EQ(SplitLines(ReadWholeFile("OUTPUT_g_r"))[8], FormatFixed(BinCentre(8), 12, 6) + " " +
-                                                              FormatFixed(s.mean, 12, 6) + " " +
-                                                              FormatFixed(s.error, 12, 6) + " " +
-                                                              FormatFixed(s.corr_time, 12, 6));
-  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,12 +394,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     "S_k record 20 holds a value that is not a number"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(SampleAnalysis, RecordsOfAnotherShellCountAreNotSamples) {
+// Records of another length are no samples of this system: a file of
+// them holds no whole sample, which ends the program naming the first record.
+TEST_F(SampleAnalysis, RecordsOfAnotherShellCountAreRefused) {
   WriteSamples("S_k", 3, State.NumKShells + 1);
+  WriteWholeFile("OUTPUT_S_k", "earlier table\n");
+  const std::string shells = std::to_string(State.NumKShells);
   int count = 3;
-  AnalyzeSk(count, State.NumKShells);
-  EXPECT_FALSE(FileExists("OUTPUT_S_k"));
-  ASSERT_EQ(ConsoleLines().size(), 1u);
+  EXPECT_EXIT(AnalyzeSk(count, State.NumKShells), ::testing::ExitedWithCode(ExitInputOutput),
+              "^argonmd: S_k holds no whole sample: record 1 begins with the length marker " +
+                  std::to_string(8 * (State.NumKShells + 1)) + ", not the " + std::to_string(8 * State.NumKShells) +
+                  " bytes of a record of " + shells + " values \\(a file written by another program, or damaged\\); "
+                  "no table was written\n$");
+  EXPECT_EQ(ReadWholeFile("OUTPUT_S_k"), "earlier table\n");
 }
 
 }  // namespace

@@ -121,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: warning: the time step 0.05 is 544.8 fs, above 20 fs.*\n"
                 "argonmd: two atoms came closer than 0.6 sigma .*: the time step is probably too large.*\n",
                 "\\( r - r_min \\) / Delta_r= -[0-9.]+"},
+        Message{"LatticePackedBelowTheTable",
+                "3\nFCC\n2e23\n3.405\n119.8\n39.948\n0.001\n120\nMD\nCONSTV\n1\n1\nN\nN\nN\nEXIT\n", 1,
+                "argonmd: warning: the reduced density rho sigma\\^3 is 7.896, outside the condensed phases .*\n"
+                "argonmd: two atoms are closer than 0.6 sigma .*before the run's first time step: the density and "
+                "sigma pack the atoms too closely; choose a lower density or a smaller sigma\n",
+                "\\( r - r_min \\) / Delta_r= -[0-9.]+"},
         Message{"LiquidBoxDeformsAtConstantPressure",
                 "3\nFCC\n1.2e22\n3.405\n119.8\n39.948\n0.001\n200\nMD\nCONSTP\n10\n200\n1e5\nN\nN\nN\nEXIT\n", 1,
                 "argonmd: a pair distance of [0-9.]+ supercell edges is beyond twice the cut-off: the box grew or "

@@ -37,14 +37,6 @@ std::string AfterMenu(const std::string& console, std::size_t n) {
   return console.substr(at, console.find(MenuPrompt, at) - at);
 }
 
-// `word` stands in `text` on its own, not as part of a longer word or number.
-bool HasWord(const std::string& text, const std::string& word) {
-  auto apart = [&](std::size_t at) { return at >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at])); };
-  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-    if ((at == 0 || apart(at - 1)) && apart(at + word.size())) return true;
-  return false;
-}
-
 // Each written file with a script that makes the program write it, and
 // whether it is written whole (replaced at once) or grows record by record.
 struct WrittenFile {
@@ -394,13 +386,24 @@ void PrintTo(const SampleDamage& damage, std::ostream* out) { *out << damage.Nam
 const SampleDamage NothingToRead[] = {
     {"Deleted", [](const fs::path& file) { fs::remove(file); }, -1},
     {"Emptied", [](const fs::path& file) { CutTo(file, 0); }, -1},
-    {"CutInsideTheFirstRecord", [](const fs::path& file) { CutTo(file, 100); }, -1},
     {"ReplacedByADirectory",
      [](const fs::path& file) {
        fs::remove(file);
        fs::create_directory(file);
      },
      -1},
+};
+
+// Damage of the first record: a file that holds bytes but no whole sample.
+const SampleDamage NoWholeRecord[] = {
+    {"CutInsideTheFirstRecord", [](const fs::path& file) { CutTo(file, 100); }, 0},
+    {"WrittenOnAHostOfTheOtherByteOrder",
+     [](const fs::path& file) {
+       std::string bytes = ReadWholeFile(file);
+       std::reverse(bytes.begin(), bytes.begin() + 4);
+       WriteWholeFile(file, bytes);
+     },
+     0},
 };
 
 // Damage that leaves whole records before it, or after the run's count.
@@ -482,14 +485,16 @@ TEST_P(AnalysisInputFaults, AnalyseTheWholeRecordsUpToTheCountAndGoOn) {
     EXPECT_EQ(ReadWholeFile(table), ReadWholeFile(intact.path() / Analysis().Table))
         << "records beyond the run's count changed the analysis";
   } else {
-    EXPECT_TRUE(HasWord(analysis_output, std::to_string(Damage().RecordsUsed)))
-        << "the analysis does not say that it used " << Damage().RecordsUsed << " records:\n" << analysis_output;
+    EXPECT_NE(result.Stderr.find("argonmd: note: only " + std::to_string(Damage().RecordsUsed) + " of the "),
+              std::string::npos)
+        << "the analysis does not say that it used " << Damage().RecordsUsed << " records:\n" << result.Stderr;
     EXPECT_NE(ReadWholeFile(table), ReadWholeFile(intact.path() / Analysis().Table));
   }
 }
 
 // A sample file without records does not replace the table of an earlier
-// analysis.
+// analysis; one with a damaged first record ends the program with one line
+// naming it.
 class NoRecordsLeft : public AnalysisInputFaults {};
 
 TEST_P(NoRecordsLeft, TheEarlierTableStays) {
@@ -508,7 +513,14 @@ TEST_P(NoRecordsLeft, TheEarlierTableStays) {
                     keyword + "\nEXIT\n"}};
   const ProgramResult result = RunProgram(work.path(), SampledArgon, options);
   EXPECT_TRUE(EndedByItself(result));
-  EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+  if (Damage().RecordsUsed == 0) {
+    EXPECT_EQ(result.ExitStatus, 2);
+    const std::string line = "argonmd: " + std::string(Analysis().SampleFile) + " holds no whole sample: record 1 ";
+    EXPECT_EQ(result.Stderr.rfind(line, 0), 0u) << result.Stderr;
+    EXPECT_EQ(CountOccurrences(result.Stderr, "\n"), 1u) << result.Stderr;
+  } else {
+    EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+  }
   EXPECT_FALSE(first_table.empty());
   EXPECT_EQ(ReadWholeFile(table), first_table);
 }
@@ -524,6 +536,8 @@ INSTANTIATE_TEST_SUITE_P(NothingToRead, AnalysisInputFaults,
                          testing::Combine(BothAnalyses, testing::ValuesIn(NothingToRead)), DamageName);
 INSTANTIATE_TEST_SUITE_P(PartlyReadable, AnalysisInputFaults,
                          testing::Combine(BothAnalyses, testing::ValuesIn(PartlyReadable)), DamageName);
+INSTANTIATE_TEST_SUITE_P(NoWholeRecord, NoRecordsLeft,
+                         testing::Combine(BothAnalyses, testing::ValuesIn(NoWholeRecord)), DamageName);
 INSTANTIATE_TEST_SUITE_P(NothingToRead, NoRecordsLeft,
                          testing::Combine(BothAnalyses, testing::ValuesIn(NothingToRead)), DamageName);
 

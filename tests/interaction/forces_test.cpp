@@ -262,8 +262,14 @@ TEST_P(ForcesDeathTest, AtomsOnTopOfEachOtherHaveNoRow) {
   EXPECT_EXIT((ToStandardError(), ComputeForces()), ::testing::ExitedWithCode(1), diagnostic);
   double u = 0.0;
   double pv = 0.0;
+  State.CurrentStep = 7;  // a time step brought them there
   EXPECT_EXIT((ToStandardError(), ComputePotentialEnergy(u, pv)), ::testing::ExitedWithCode(1),
-              "argonmd: two atoms came closer than 0\\.6 sigma \\(a pair distance of 0 supercell edges\\)");
+              "argonmd: two atoms came closer than 0\\.6 sigma \\(a pair distance of 0 supercell edges\\).*: the "
+              "time step is probably too large");
+  State.CurrentStep = 0;  // a run's set-up: no time step did
+  EXPECT_EXIT((ToStandardError(), ComputePotentialEnergy(u, pv)), ::testing::ExitedWithCode(1),
+              "argonmd: two atoms are closer than 0\\.6 sigma .*before the run's first time step: the density and "
+              "sigma pack the atoms too closely");
 }
 
 TEST_P(ForcesDeathTest, DistanceThatIsNotANumberHasNoRow) {
