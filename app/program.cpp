@@ -107,25 +107,29 @@ Action ReadSeed(std::string_view text, std::int32_t& seed) {
   return Action::Run;
 }
 
-// [--seed N] [--help | --version]; --help and --version only as the last argument.
+// [--seed N] [--help | --version], in any order. Every argument is read, so
+// that a wrong one is named wherever it stands; then help wins over the
+// version, and either over a run.
 CommandLine ReadCommandLine(std::span<char* const> arguments) {
   CommandLine line;
-  for (std::size_t at = 0; at < arguments.size(); ++at) {
+  bool help = false;
+  bool version = false;
+  for (std::size_t at = 0; at < arguments.size() && line.action != Action::Refused; ++at) {
     const std::string_view argument = arguments[at];
-    const bool last = at + 1 == arguments.size();
-    if (argument == "--seed" && !last) {
+    if (argument == "--seed" && at + 1 < arguments.size())
       line.action = ReadSeed(arguments[++at], line.seed);
-    } else if (argument == "--seed") {
+    else if (argument == "--seed")
       line.action = RefuseArgument("--seed needs a number after it, a whole number from " + SeedRange());
-    } else if (argument == "--help" && last) {
-      line.action = Action::Help;
-    } else if (argument == "--version" && last) {
-      line.action = Action::Version;
-    } else {
+    else if (argument == "--help")
+      help = true;
+    else if (argument == "--version")
+      version = true;
+    else
       line.action = RefuseUnknown(argument);
-    }
-    if (line.action == Action::Refused) break;
   }
+  if (line.action == Action::Refused) return line;
+  if (help) line.action = Action::Help;
+  else if (version) line.action = Action::Version;
   return line;
 }
 

@@ -1,5 +1,5 @@
 // The command line: --help and --version answer on standard output and end
-// at once; --seed N starts the random numbers from N; any other argument,
+// at once, wherever they stand; --seed N starts the random numbers from N; any other argument,
 // and a seed the generator cannot use, is refused on standard error with
 // status 2. A refusal reads no dialog and leaves no file behind.
 #include <gtest/gtest.h>
@@ -71,6 +71,7 @@ TEST(CommandLine, VersionIsOneLine) {
 struct BadArguments {
   const char* name;
   std::vector<std::string> arguments;
+  const char* unknown = nullptr;  // the argument named; the first when null
 };
 
 void PrintTo(const BadArguments& bad, std::ostream* out) { *out << bad.name; }
@@ -82,7 +83,8 @@ TEST_P(RefusedArguments, PrintTheUsageOnStandardErrorAndExitWithTwo) {
   const ProgramResult result = RunWithArguments(work.path(), GetParam().arguments);
   EXPECT_EQ(result.ExitStatus, 2);
   EXPECT_EQ(result.Stdout, "") << "standard output stays free for the dialog";
-  EXPECT_EQ(result.Stderr.rfind("argonmd: unknown argument '" + GetParam().arguments.front() + "'\n", 0), 0u)
+  const std::string unknown = GetParam().unknown ? GetParam().unknown : GetParam().arguments.front();
+  EXPECT_EQ(result.Stderr.rfind("argonmd: unknown argument '" + unknown + "'\n", 0), 0u)
       << result.Stderr;
   EXPECT_NE(result.Stderr.find("Usage: argonmd"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(work.path())) << "a refused command line must not start a run";
@@ -92,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLine, RefusedArguments,
     testing::Values(BadArguments{"Misspelt", {"--hlep"}}, BadArguments{"ShortOption", {"-h"}},
                     BadArguments{"InputFileName", {"examples/argon.in"}}, BadArguments{"Empty", {""}},
-                    BadArguments{"HelpWithMore", {"--help", "--version"}},
-                    BadArguments{"VersionWithMore", {"--version", "x"}}),
+                    BadArguments{"VersionWithMore", {"--version", "x"}, "x"},
+                    BadArguments{"HelpWithMore", {"--help", "--hlep"}, "--hlep"},
+                    BadArguments{"UnknownBeforeHelp", {"-x", "--help"}}),
     [](const testing::TestParamInfo<BadArguments>& test) { return std::string(test.param.name); });
 
 struct BadSeed {
@@ -128,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSeed{"Empty", {"--seed", ""}, "whole number"},
                     BadSeed{"Missing", {"--seed"}, "needs a number"},
                     BadSeed{"ReachesZeroAtTheLastDraw", {"--seed", "1369518337"}, "zero state at draw 800"},
-                    BadSeed{"ReachesZeroAtOnce", {"--seed", "868985321"}, "zero state at draw 1 "}),
+                    BadSeed{"ReachesZeroAtOnce", {"--seed", "868985321"}, "zero state at draw 1 "},
+                    BadSeed{"AfterHelp", {"--help", "--seed", "0"}, "outside 1 to 2147483646"}),
     [](const testing::TestParamInfo<BadSeed>& seed) { return std::string(seed.param.name); });
 
 // The thermal start's line of the console and the seed in the log header.
@@ -171,6 +175,39 @@ TEST(CommandLine, SeedWhoseZeroLiesBeyondTheThermalStartIsUsed) {
   const SeededRun run = RunSeeded({"--seed", "1138377449"});
   EXPECT_NE(run.LogHeader.find(" seed=1138377449\n"), std::string::npos) << run.LogHeader;
 }
+
+// --help and --version answer wherever they stand, help before the version.
+struct Answering {
+  const char* name;
+  std::vector<std::string> arguments;
+  bool help;  // else the version
+};
+
+void PrintTo(const Answering& answering, std::ostream* out) { *out << answering.name; }
+
+class AnsweringArguments : public testing::TestWithParam<Answering> {};
+
+TEST_P(AnsweringArguments, AnswerOnStandardOutputWhereverTheyStand) {
+  ScratchDirectory work;
+  const ProgramResult result = RunWithArguments(work.path(), GetParam().arguments);
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_EQ(result.Stderr, "");
+  if (GetParam().help)
+    EXPECT_EQ(result.Stdout.rfind("Usage: argonmd", 0), 0u) << result.Stdout;
+  else
+    EXPECT_TRUE(std::regex_match(result.Stdout, std::regex("argonmd [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << result.Stdout;
+  EXPECT_TRUE(fs::is_empty(work.path())) << "--help and --version must not start a run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, AnsweringArguments,
+    testing::Values(Answering{"HelpBeforeSeed", {"--help", "--seed", "5"}, true},
+                    Answering{"VersionBeforeSeed", {"--version", "--seed", "5"}, false},
+                    Answering{"HelpAfterVersion", {"--version", "--help"}, true},
+                    Answering{"HelpBeforeVersion", {"--help", "--version"}, true},
+                    Answering{"HelpTwice", {"--help", "--help"}, true},
+                    Answering{"BetweenSeeds", {"--seed", "5", "--version", "--seed", "7"}, false}),
+    [](const testing::TestParamInfo<Answering>& test) { return std::string(test.param.name); });
 
 TEST(CommandLine, SeedGoesBeforeHelpOrVersion) {
   ScratchDirectory work;
