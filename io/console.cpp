@@ -76,19 +76,6 @@ bool IsDelimiter(char c) { return IsBlank(c) || c == ','; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
 
-// A shown answer is kept short and printable, so that a line of binary
-// garbage or 100 000 characters still gives a readable message.
-std::string Shown(std::string_view token) {
-  constexpr std::size_t limit = 40;
-  std::string shown;
-  for (std::size_t i = 0; i < token.size() && i < limit; ++i) {
-    const auto c = static_cast<unsigned char>(token[i]);
-    shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-  }
-  if (token.size() > limit) shown += "...";
-  return shown;
-}
-
 [[noreturn]] void FailOnInputEnd(std::string_view what) {
   std::string message = "input error: expected ";
   message += what;
@@ -100,7 +87,7 @@ std::string Shown(std::string_view token) {
   std::string message = "input error: expected ";
   message += what;
   message += ", read \"";
-  message += Shown(token);
+  message += MessageText(token);
   message += "\"";
   FailWithMessage(message, ExitInputOutput);
 }

@@ -44,8 +44,18 @@ std::string MessageReal(double value) {
   return text;
 }
 
+// Kept short and printable, so that a line of binary garbage, an escape
+// sequence or 100 000 characters still gives a readable message.
 std::string MessageText(std::string_view answer) {
-  return std::string(answer.substr(0, answer.find_last_not_of(' ') + 1));
+  constexpr std::size_t limit = 40;
+  const std::string_view text = answer.substr(0, answer.find_last_not_of(' ') + 1);
+  std::string shown;
+  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+  }
+  if (text.size() > limit) shown += "...";
+  return shown;
 }
 
 void FailOnFile(std::string_view action, std::string_view path, int error_number) {

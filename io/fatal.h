@@ -33,7 +33,8 @@ void WriteNote(std::string_view message);
 std::string MessageReal(double value);
 
 // A text answer for a message, without the blanks that pad it to the width
-// it was read at ("FCC " is quoted as "FCC").
+// it was read at ("FCC " is quoted as "FCC"), its bytes outside printable
+// ASCII shown as '?' and cut after 40 characters with "...".
 std::string MessageText(std::string_view answer);
 
 // A file that could not be created, opened, read or written: names the file

@@ -76,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Variable PlacementMethod has unacceptable value"},
         Message{"LongShape", "3\nFCCX\n2.12e22\n", 1, "argonmd: the lattice shape \"FCCX\" is not FCC.*\n",
                 "Variable PlacementMethod has unacceptable value"},
+        // An answer is quoted printable: an escape sequence reaches no terminal.
+        Message{"EscapeSequenceForTheShape", "3\n\x1b[2J\n2.12e22\n", 1,
+                "argonmd: the lattice shape \"\\?\\[2J\" is not FCC, BCC or SC: type one of them in capitals\n",
+                "Variable PlacementMethod has unacceptable value"},
         Message{"TooManyAtoms", "4\nFCC\n2.12e22\n", 1,
                 "argonmd: lattice FCC with 4 cells per edge has more than 200 atoms.*"
                 "\\(FCC up to 3, BCC up to 4, SC up to 5\\)\n",
@@ -136,6 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: note: the answer \"y\" to \"Do you want to calculate g\\(r\\)\\?\" is neither Y nor N: "
                 "the previous choice, N, is kept\n"
                 "argonmd: note: the answer \"yes\" to \"Do you want to calculate S\\(k\\)\\?\" .*, N, is kept\n",
+                "", ArgonStart + "MD\nCONSTV\n1\n2\nN\nN\nN\nEXIT\n"},
+        Message{"ControlBytesForAYesNoAnswer", ArgonStart + "MD\nCONSTV\n1\n2\n\x1b[1m\nN\n\x07\x7f\nEXIT\n", 0,
+                "argonmd: note: the answer \"\\?\\[1m\" to \"Do you want to calculate g\\(r\\)\\?\" is neither Y nor N: "
+                "the previous choice, N, is kept\n"
+                "argonmd: note: the answer \"\\?\\?\" to \"Do you want to print the Atom Positions\\?\" .*, N, is kept\n",
                 "", ArgonStart + "MD\nCONSTV\n1\n2\nN\nN\nN\nEXIT\n"},
         Message{"DensityInGramsPerCubicCentimetre", "3\nFCC\n1.4\n3.405\n119.8\n39.948\n0.001\n120\nEXIT\n", 0,
                 "argonmd: warning: the reduced density rho sigma\\^3 is 5.527e-23, outside the condensed phases .*"
