@@ -60,11 +60,14 @@ void CheckRunStart() {
            "smaller time step in reduced units (" + TenFemtosecondsHere() + ")");
 }
 
+// A backward step (the dynamics run in reverse) moves the atoms as far as a
+// forward one of its magnitude.
 void WarnOnImplausibleRun() {
-  const double step_seconds = State.TimeStep * State.TimeUnit;
+  const double step_seconds = std::abs(State.TimeStep) * State.TimeUnit;
   if (step_seconds > LongestPlausibleStepSeconds)
     WriteNote("warning: the time step " + FormatFreeReal(State.TimeStep) + " is " +
-              MessageReal(FemtosecondsOf(State.TimeStep)) + " fs, above " + MessageReal(LongestPlausibleStepSeconds * 1e15) +
+              MessageReal(FemtosecondsOf(State.TimeStep)) + " fs, " + (State.TimeStep < 0.0 ? "beyond -" : "above ") +
+              MessageReal(LongestPlausibleStepSeconds * 1e15) +
               " fs: atoms may meet closer than the potential table reaches (" + TenFemtosecondsHere() + ")");
   const double hottest = KelvinOf(HighestPlausibleTemperatureInEpsilon);
   if (State.Temperature > hottest)
