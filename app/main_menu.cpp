@@ -159,20 +159,26 @@ void WriteEnsembleQuestion() {
   WriteLine("    Constant Pressure [ CONSTP ] ");
 }
 
-// Interval and count of the measurements. A count below 1 would make a run
-// without a measurement and so without a mean kinetic energy: it is refused
-// before anything in the state changes.
+// A schedule the run cannot follow: said in a note, and no run is made.
+bool RefuseSchedule(std::string_view what, int value, std::string_view rule) {
+  WriteNote("note: the " + std::string(what) + " is " + FormatFreeInteger(value) + ": it must be " +
+            std::string(rule) + "; no run was made, choose MD or QUENCH again");
+  return false;
+}
+
+// Interval and count of the measurements, refused before anything in the
+// state changes. A count below 1 would make a run without a measurement and
+// so without a mean kinetic energy; a negative interval would date the
+// measurements before the run's start. An interval of 0 measures the start
+// again and again, at time 0.
 bool ReadMeasurementSchedule() {
   WriteLine("What is the interval, in steps, between measurements");
   WriteLine("   between measurement of E,KE,PE,Pres                 ");
   const int interval = ReadInteger("an integer number of steps between measurements");
   WriteLine("How many Measurements of E,KE,PE,Pres do you wish to make?");
   const int count = ReadInteger("an integer number of measurements");
-  if (count < 1) {
-    WriteNote("note: the number of measurements is " + FormatFreeInteger(count) +
-              ": it must be positive; no run was made, choose MD or QUENCH again");
-    return false;
-  }
+  if (count < 1) return RefuseSchedule("number of measurements", count, "positive");
+  if (interval < 0) return RefuseSchedule("interval between measurements", interval, "0 or more steps");
   State.MeasureInterval = interval;
   State.NumMeasurements = count;
   return true;

@@ -28,6 +28,11 @@ namespace {
 // the dilute liquid to a strongly compressed crystal.
 constexpr double LeastCondensedDensity = 0.05;
 constexpr double MostCondensedDensity = 2.0;
+// Pressures of condensed Lennard-Jones phases, in epsilon / sigma^3, stay
+// below this: the static FCC crystal at the most condensed density has 545
+// (from its lattice sums), and its thermal pressure at 10 epsilon, the
+// hottest the run dialog takes without a warning, is some 150 more.
+constexpr double HighestCondensedPressure = 1000.0;
 
 void ClearAtomArrays() {
   State.Position = {};
@@ -62,18 +67,38 @@ void CheckSupercell(double density_typed) {
            " cm**(-3): it must be positive and give a finite supercell (argon: 2.12e22 atoms per cm**3)");
 }
 
-// `origin` names the answers and the verb ("epsilon 1e-318 K gives").
+// `origin` names the answers and the verb ("epsilon 1e-318 K gives"),
+// `trouble` what goes wrong with the unit.
+[[noreturn]] void RefuseUnit(double unit, std::string_view name, std::string_view si, std::string_view origin,
+                             std::string_view trouble) {
+  Refuse(std::string(origin) + " " + std::string(name) + " unit of " + MessageReal(unit) + " " + std::string(si) +
+         ", " + std::string(trouble) + ": choose values nearer to argon's " +
+         "(sigma 3.405 Angstrom, epsilon 119.8 K, mass 39.948 u, density 2.12e22 cm**(-3))");
+}
+
 // Every unit must be a positive finite number, or each value converted with
 // it is 0, infinite or not a number.
 void CheckUnit(double unit, std::string_view name, std::string_view si, std::string_view origin) {
   if (std::isfinite(unit) && unit > 0.0) return;
-  Refuse(std::string(origin) + " " + std::string(name) + " unit of " + FormatFreeReal(unit) + " " +
-         std::string(si) + ", which the program cannot compute with: choose values nearer to argon's " +
-         "(sigma 3.405 Angstrom, epsilon 119.8 K, mass 39.948 u, density 2.12e22 cm**(-3))");
+  RefuseUnit(unit, name, si, origin, "which the program cannot compute with");
 }
 
-void CheckUnits(double density_typed) {
+// The measurement converts the pressure to bar through Pascals, so the
+// pressures of a condensed phase must stay finite in Pascals; a huge
+// epsilon leaves that range before its pressure unit does. A pressure of
+// epsilon / sigma^3 is 1 / Sigma^3 in the program's units.
+void CheckCondensedPressureUnit(const std::string& origin) {
+  const double sigma3 = (State.Sigma * State.Sigma) * State.Sigma;
+  const double highest = HighestCondensedPressure / sigma3;
+  if (std::isfinite(BarOf(highest))) return;
+  RefuseUnit(State.PressureUnit, "a pressure", "Pa", origin,
+             "in which the pressure of a condensed phase (up to " + MessageReal(HighestCondensedPressure) +
+                 " epsilon/sigma^3) overflows");
+}
+
+void CheckUnits(double density_typed, double sigma_typed) {
   const std::string epsilon = "epsilon " + FormatFreeReal(State.Epsilon) + " K";
+  const std::string sigma = "sigma " + FormatFreeReal(sigma_typed) + " Angstrom";
   const std::string mass = "mass " + FormatFreeReal(State.ParticleMass) + " u";
   const std::string density = "density " + FormatFreeReal(density_typed) + " cm**(-3)";
   CheckUnit(State.EnergyUnit, "an energy", "J", epsilon + " gives");
@@ -81,6 +106,7 @@ void CheckUnits(double density_typed) {
   CheckUnit(State.LengthUnit, "a length", "m", density + " gives");
   CheckUnit(State.TimeUnit, "a time", "s", epsilon + ", " + mass + " and " + density + " give");
   CheckUnit(State.PressureUnit, "a pressure", "Pa", epsilon + " and " + density + " give");
+  CheckCondensedPressureUnit(epsilon + ", " + sigma + " and " + density + " give");
 }
 
 // Legal but far from any condensed phase, such as a density typed in g/cm**3.
@@ -140,7 +166,7 @@ void DefineSystem() {
   const double sigma_typed = State.Sigma;
   State.Sigma = State.Sigma / State.SupercellEdge;
   DeriveUnitSystem();
-  CheckUnits(density_typed);
+  CheckUnits(density_typed, sigma_typed);
   WarnOnImplausibleDensity(sigma_typed);
   State.NumAtoms = cells * cells * cells * static_cast<int>(State.AtomsPerCell);
   PlaceAtoms();

@@ -2,7 +2,11 @@
 // menu rules, checked on the console output and the files left behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 #include "e2e/program_runner.h"
 #include "support/argon.h"
@@ -243,6 +247,129 @@ TEST(Menu, NonPositiveMeasurementCountIsRefusedAndTheMenuShownAgain) {
                            "choose MD or QUENCH again\n");
   EXPECT_EQ(CountOccurrences(result.Stdout, "( Y or N )"), 0u);
 }
+
+// The measurement lines of the latest run in MD.thermo, each split in its
+// columns (m, t_reduced, t_ps, ...).
+std::vector<std::vector<std::string>> LatestRunMeasurements(const fs::path& log) {
+  std::istringstream lines(ReadWholeFile(log));
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("# run ")) rows.clear();
+    if (line.starts_with("#")) continue;
+    std::istringstream words(line);
+    rows.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  return rows;
+}
+
+// A schedule after a sampled run of 2 measurements: refused with a note,
+// which leaves no run in the log and the log and samples of the run before
+// as they were; or run, an interval of 0 measuring at time 0.
+struct Schedule {
+  const char* name;
+  const char* interval;
+  const char* count;
+  const char* note;  // the whole of standard error; empty for a schedule that runs
+};
+
+void PrintTo(const Schedule& schedule, std::ostream* out) { *out << schedule.name; }
+
+class MeasurementSchedules : public testing::TestWithParam<Schedule> {};
+
+TEST_P(MeasurementSchedules, AreRefusedBeforeAnythingChangesOrRunAsTyped) {
+  const Schedule& schedule = GetParam();
+  const bool runs = std::string(schedule.note).empty();
+  ScratchDirectory work;
+  const std::string answers = ArgonStart + "MD\nCONSTV\n1\n2\nY\nN\nN\nMD\nCONSTV\n" + schedule.interval + "\n" +
+                              schedule.count + "\n" + (runs ? "N\nN\nN\n" : "") + "EXIT\n";
+  const ProgramResult result = RunProgramIn(work.path(), answers);
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_EQ(result.Stderr, schedule.note);
+  const std::string log = ReadWholeFile(work.path() / "MD.thermo");
+  const auto measurements = LatestRunMeasurements(work.path() / "MD.thermo");
+  if (!runs) {
+    EXPECT_EQ(CountOccurrences(result.Stdout, "do you wish to make?\n \nHere you will"), 1u);
+    EXPECT_EQ(CountOccurrences(log, "# run "), 1u);
+    EXPECT_EQ(fs::file_size(work.path() / "g_r"), 2u * (4000u + 8u)) << "the samples of the run before changed";
+    ASSERT_EQ(measurements.size(), 2u);
+    EXPECT_EQ(measurements[1][1], "2.000000000e-03") << "the run before: 2 measurements 1 step of 0.001 apart";
+    return;
+  }
+  EXPECT_EQ(CountOccurrences(log, "# run "), 2u);
+  EXPECT_NE(log.find(std::string(" interval=") + schedule.interval + " measurements=" + schedule.count + " "),
+            std::string::npos);
+  EXPECT_EQ(measurements.size(), static_cast<std::size_t>(std::stoi(schedule.count)));
+  for (const auto& columns : measurements) EXPECT_EQ(columns.at(1), "0.000000000e+00") << "no step was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeasurementSchedules,
+    testing::Values(Schedule{"NegativeInterval", "-5", "5",
+                             "argonmd: note: the interval between measurements is -5: it must be 0 or more steps; no "
+                             "run was made, choose MD or QUENCH again\n"},
+                    Schedule{"MostNegativeInterval", "-2147483648", "1",
+                             "argonmd: note: the interval between measurements is -2147483648: it must be 0 or more "
+                             "steps; no run was made, choose MD or QUENCH again\n"},
+                    Schedule{"NegativeIntervalAndNoMeasurements", "-1", "0",
+                             "argonmd: note: the number of measurements is 0: it must be positive; no run was made, "
+                             "choose MD or QUENCH again\n"},
+                    Schedule{"ZeroInterval", "0", "3", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A pressure of 1000 epsilon/sigma^3, above any condensed phase's, is
+// 1000 k_B epsilon / sigma^3 in Pascals: the largest double, 1.798e308 Pa,
+// at epsilon 5.14e299 K for argon's sigma, 8 times more for twice that
+// sigma, whatever the density. Up to there the crystal (about -7
+// epsilon/sigma^3 at rest) measures a finite pressure; beyond, epsilon is
+// refused with the units, before any run.
+struct PressureScale {
+  const char* name;
+  const char* density;
+  const char* sigma;
+  const char* epsilon;
+  bool refused;
+};
+
+void PrintTo(const PressureScale& scale, std::ostream* out) { *out << scale.name; }
+
+class CondensedPressures : public testing::TestWithParam<PressureScale> {};
+
+TEST_P(CondensedPressures, StayFiniteInPascalsOrEpsilonIsRefusedWithTheUnits) {
+  const PressureScale& scale = GetParam();
+  ScratchDirectory work;
+  const ProgramResult result =
+      RunProgramIn(work.path(), std::string("3\nFCC\n") + scale.density + "\n" + scale.sigma + "\n" + scale.epsilon +
+                                    "\n39.948\n1e-6\n0\nMD\nCONSTV\n1\n1\nN\nN\nN\nEXIT\n");
+  if (scale.refused) {
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_TRUE(std::regex_match(
+        result.Stderr, std::regex("argonmd: epsilon [0-9.e+]+ K, sigma [0-9.]+ Angstrom and density [0-9.e+]+ "
+                                  "cm\\*\\*\\(-3\\) give a pressure unit of [0-9.e+]+ Pa, in which the pressure of a "
+                                  "condensed phase \\(up to 1000 epsilon/sigma\\^3\\) overflows: choose values nearer "
+                                  "to argon's .*\n")))
+        << result.Stderr;
+    EXPECT_EQ(LastLine(result.Stdout), "What is the mass of the particle? (Atomic Units)");
+    EXPECT_FALSE(fs::exists(work.path() / "MD.thermo"));
+    return;
+  }
+  EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+  EXPECT_EQ(result.Stderr, "");
+  const auto measurements = LatestRunMeasurements(work.path() / "MD.thermo");
+  ASSERT_EQ(measurements.size(), 1u);
+  const double bar = std::stod(measurements[0].at(8));  // P_bar
+  EXPECT_TRUE(std::isfinite(bar) && bar < 0.0) << "P_bar " << measurements[0].at(8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CondensedPressures,
+    testing::Values(PressureScale{"ArgonSigmaBelowTheEdge", "2.12e22", "3.405", "5.1e299", false},
+                    PressureScale{"ArgonSigmaAboveTheEdge", "2.12e22", "3.405", "5.2e299", true},
+                    PressureScale{"ArgonSigmaBelowTheEdgeAtALowerDensity", "1.5e22", "3.405", "5.1e299", false},
+                    PressureScale{"ArgonSigmaAboveTheEdgeAtALowerDensity", "1.5e22", "3.405", "5.2e299", true},
+                    PressureScale{"TwiceTheSigmaBelowItsEdge", "2.65e21", "6.81", "4.1e300", false},
+                    PressureScale{"TwiceTheSigmaAboveItsEdge", "2.65e21", "6.81", "4.2e300", true},
+                    PressureScale{"FarAboveTheEdge", "2.12e22", "3.405", "1e303", true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Menu, LowerCaseAnswerKeepsTheSamplingFlagOfTheRunBefore) {
   ScratchDirectory work;

@@ -173,7 +173,7 @@ class ScriptWriter {
     budget_ -= std::max(count, 0) * per_measurement;
     Answer(std::to_string(interval), Slot::Count);
     Answer(std::to_string(count), Slot::Count);
-    if (count < 1) return;
+    if (count < 1 || interval < 0) return;
     if (ensemble == "CONSTP") {
       static const std::string pressures[] = {"1e5", "3.2e5", "3.2E+05", "0", "-1e5", "1e7", "1e9", "1e300",
                                               "-1e300", "1e-300"};
