@@ -1,6 +1,7 @@
 // Writes DIR/report.html: one page with everything inlined (the run's data,
 // 3Dmol.js, uPlot, the page's own script), so that it opens offline.
 // Usage: node make-report.mjs [DIR]   (default: the current folder)
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -38,14 +39,33 @@ export function page(run) {
   return read(here, 'page.html').replace(/\/\*([A-Z0-9_]+)\*\//g, (whole, key) => pieces[key] ?? whole);
 }
 
+// Writes `text` to `target` whole or not at all: into a temporary of its
+// own, created exclusively (so never through a link someone left there, and
+// no clash with another report of the folder), then renamed over `target`,
+// which replaces a link named `target` instead of writing where it points.
+export function writeWhole(target, text) {
+  const partial = `${target}.${process.pid}-${crypto.randomBytes(4).toString('hex')}.partial`;
+  const fd = fs.openSync(partial, 'wx', 0o644);
+  try {
+    try {
+      fs.writeFileSync(fd, text);
+    } finally {
+      fs.closeSync(fd);
+    }
+    fs.renameSync(partial, target);
+  } catch (error) {
+    // Only what this call created: the name is its own.
+    fs.rmSync(partial, {force: true});
+    throw error;
+  }
+}
+
 async function main() {
   const folder = process.argv[2] ?? '.';
   if (!fs.existsSync(folder) || !fs.statSync(folder).isDirectory()) throw new Error(`${folder} is not a folder`);
   const html = page(await readRun(folder));
   const target = path.join(folder, 'report.html');
-  const partial = `${target}.partial`;
-  fs.writeFileSync(partial, html);
-  fs.renameSync(partial, target);
+  writeWhole(target, html);
   console.log(`wrote ${target} (${(Buffer.byteLength(html) / 1e6).toFixed(1)} MB)`);
 }
 

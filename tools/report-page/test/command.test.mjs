@@ -1,7 +1,7 @@
 // tools/report as a command: what it writes, and what it refuses.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
+import {spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -31,6 +31,38 @@ test('the page is one file whose scripts and styles are all inline', (t) => {
   assert.equal(html.match(/<\/script>/gi).length, html.match(/<script[\s>]/gi).length, 'each script element ends where it should');
   assert.ok(html.includes('Run report: run &lt;script&gt; &amp; &quot;1&quot;'), 'the folder name is escaped in the heading');
   assert.ok(Buffer.byteLength(html) < 1.5e6, 'the two libraries and a small run stay small');
+});
+
+test('a link in the way of the page or its temporary is replaced, never written through', (t) => {
+  for (const name of ['report.html.partial', 'report.html']) {
+    const folder = scratch(t);
+    fs.cpSync(path.join(here, 'fixture'), folder, {recursive: true});
+    const outside = path.join(scratch(t), 'outside.txt');
+    fs.writeFileSync(outside, 'not the report\n');
+    fs.symlinkSync(outside, path.join(folder, name));
+    const made = report(folder);
+    assert.equal(made.status, 0, made.stderr);
+    assert.equal(fs.readFileSync(outside, 'utf8'), 'not the report\n', `${name}: the file the link names is untouched`);
+    const page = fs.lstatSync(path.join(folder, 'report.html'));
+    assert.ok(page.isFile() && !page.isSymbolicLink(), `${name}: report.html is a file of its own`);
+    assert.match(fs.readFileSync(path.join(folder, 'report.html'), 'utf8'), /^<!DOCTYPE html>/);
+    const left = fs.readdirSync(folder).filter((entry) => entry.startsWith('report.html.'));
+    assert.deepEqual(left, name === 'report.html' ? [] : [name], `${name}: no temporary left, a stranger's link left alone`);
+  }
+});
+
+test('two reports of one folder at once each write a whole page', async (t) => {
+  const folder = scratch(t);
+  fs.cpSync(path.join(here, 'fixture'), folder, {recursive: true});
+  const once = () => new Promise((resolve) => {
+    const child = spawn('bash', [tool, folder], {stdio: ['ignore', 'ignore', 'pipe']});
+    let stderr = '';
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.on('close', (status) => resolve({status, stderr}));
+  });
+  for (const made of await Promise.all([once(), once(), once()])) assert.equal(made.status, 0, made.stderr);
+  assert.deepEqual(fs.readdirSync(folder).sort(), ['MD.extxyz', 'MD.thermo', 'OUTPUT_S_k', 'OUTPUT_g_r', 'report.html']);
+  assert.match(fs.readFileSync(path.join(folder, 'report.html'), 'utf8'), /<\/html>\s*$/);
 });
 
 test('a folder without a run, or no folder, is refused with one line', (t) => {
