@@ -52,8 +52,37 @@ function runFromLine(words) {
   };
 }
 
+// What stands in a file's place when it is not a regular file, or null.
+function otherThanFile(stats) {
+  if (stats.isFile()) return null;
+  if (stats.isFIFO()) return 'a FIFO';
+  if (stats.isDirectory()) return 'a folder';
+  if (stats.isSocket()) return 'a socket';
+  return 'a device';
+}
+
+// What `file` is instead of a regular file ("a FIFO", ...), or null for a
+// regular file or none at all.
+export function oddFile(file) {
+  const stats = fs.statSync(file, {throwIfNoEntry: false});
+  return stats ? otherThanFile(stats) : null;
+}
+
+// Opens `file` for reading if it is a regular file, as the program writes
+// only those: a FIFO opens without waiting for a writer (O_NONBLOCK) and is
+// refused by what was opened, so a reader never waits on one for good.
+export function openRegular(file) {
+  const fd = fs.openSync(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+  const other = otherThanFile(fs.fstatSync(fd));
+  if (other) {
+    fs.closeSync(fd);
+    throw new Error(`${file} is ${other}, not a regular file`);
+  }
+  return fd;
+}
+
 async function* lines(file) {
-  const input = fs.createReadStream(file, {encoding: 'utf8'});
+  const input = fs.createReadStream(null, {fd: openRegular(file), encoding: 'utf8'});
   try {
     yield* readline.createInterface({input, crlfDelay: Infinity});
   } finally {
@@ -218,7 +247,13 @@ export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
 // OUTPUT_g_r or OUTPUT_S_k: one header line, then abscissa, mean, error and
 // correlation time.
 export function readTable(file) {
-  const text = fs.readFileSync(file, 'utf8');
+  const fd = openRegular(file);
+  let text;
+  try {
+    text = fs.readFileSync(fd, 'utf8');
+  } finally {
+    fs.closeSync(fd);
+  }
   const table = {x: [], mean: [], error: []};
   for (const line of text.split('\n').slice(1)) {
     const values = line.trim().split(/\s+/).map(Number);
@@ -234,6 +269,9 @@ export function readTable(file) {
 // empty file is one it did not write.
 const written = (file) => fs.existsSync(file) && fs.statSync(file).isFile() && fs.statSync(file).size > 0;
 
+// The note on an optional file that is there but not a regular file.
+const notAFile = (file, other) => `${path.basename(file)} in this folder is ${other}, not a regular file, so it is left out.`;
+
 // The analysis table `name` of the folder, or a note why there is none.
 // With the session's run lines at hand a table that no run of the session
 // sampled for is from an earlier session and is left out.
@@ -243,6 +281,8 @@ function analysisTable(folder, name, sampled, what, keyword, knowsRuns) {
     const stale = written(file) ? ` (the ${name} in this folder is from an earlier session)` : '';
     return {table: null, note: `No run of this session sampled ${what}${stale}.`};
   }
+  const other = oddFile(file);
+  if (other) return {table: null, note: notAFile(file, other)};
   if (!written(file)) {
     return {table: null, note: `No ${name} in this folder: after an MD run that samples ${what}, choose ${keyword} at the menu.`};
   }
@@ -264,6 +304,8 @@ export async function readRun(folder) {
   if (knowsRuns && !sampledAny('positions')) {
     const stale = written(extxyz) ? ' (the MD.extxyz in this folder is from an earlier session)' : '';
     notes.trajectory.push(`No run of this session wrote atom positions${stale}: answer Y to "write atom positions?" in an MD run for a trajectory.`);
+  } else if (oddFile(extxyz)) {
+    notes.trajectory.push(notAFile(extxyz, oddFile(extxyz)));
   } else if (!written(extxyz)) {
     notes.trajectory.push('No MD.extxyz in this folder, so no trajectory to show.');
   } else {

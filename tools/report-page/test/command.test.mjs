@@ -76,6 +76,18 @@ test('a folder without a run, or no folder, is refused with one line', (t) => {
   assert.deepEqual(fs.readdirSync(empty), [], 'nothing written');
 });
 
+test('an MD.thermo that is a FIFO or a folder is refused at once, naming it', (t) => {
+  for (const [kind, make] of [['a FIFO', (file) => assert.equal(spawnSync('mkfifo', [file]).status, 0)], ['a folder', (file) => fs.mkdirSync(file)]]) {
+    const folder = scratch(t);
+    make(path.join(folder, 'MD.thermo'));
+    const made = spawnSync('bash', [tool, folder], {encoding: 'utf8', timeout: 30000});
+    assert.equal(made.signal, null, `${kind}: the report did not wait on it`);
+    assert.equal(made.status, 1);
+    assert.equal(made.stderr, `report: ${path.join(folder, 'MD.thermo')} is ${kind}, not a regular file\n`);
+    assert.deepEqual(fs.readdirSync(folder), ['MD.thermo'], `${kind}: nothing written`);
+  }
+});
+
 test('tools/run-example ends by writing the page of its run and saying where it is', (t) => {
   const example = spawnSync('bash', [path.resolve(here, '..', '..', 'run-example'), path.resolve(here, '..', '..', '..', 'examples', 'argon-constp.in')], {encoding: 'utf8'});
   assert.equal(example.status, 0, example.stderr);

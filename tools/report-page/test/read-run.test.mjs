@@ -3,6 +3,7 @@
 // 4 atoms with positions, g(r) and S(k)) and on variants of it cut from it.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -153,6 +154,21 @@ test('sampled but not analysed or written: a note says what to do', async (t) =>
   assert.match(run.notes.S_k, /No OUTPUT_S_k in this folder: .* choose S_k at the menu/);
   assert.match(run.notes.trajectory.join(' '), /No MD.extxyz/);
   assert.equal(run.log.rows, 7);
+});
+
+test('a FIFO or a folder in place of an optional file is a note, and is not waited on', async (t) => {
+  for (const [kind, make] of [['a FIFO', (file) => assert.equal(spawnSync('mkfifo', [file]).status, 0)], ['a folder', (file) => fs.mkdirSync(file)]]) {
+    const folder = variant(t, {'MD.extxyz': null, 'OUTPUT_g_r': null, 'OUTPUT_S_k': null});
+    for (const name of ['MD.extxyz', 'OUTPUT_g_r', 'OUTPUT_S_k']) make(path.join(folder, name));
+    const run = await readRun(folder);
+    assert.equal(run.trajectory, null);
+    assert.equal(run.g_r, null);
+    assert.equal(run.S_k, null);
+    assert.deepEqual(run.notes.trajectory, [`MD.extxyz in this folder is ${kind}, not a regular file, so it is left out.`]);
+    assert.equal(run.notes.g_r, `OUTPUT_g_r in this folder is ${kind}, not a regular file, so it is left out.`);
+    assert.equal(run.notes.S_k, `OUTPUT_S_k in this folder is ${kind}, not a regular file, so it is left out.`);
+    assert.equal(run.log.rows, 7);
+  }
 });
 
 test('the analysis tables give abscissa, mean and error', async () => {
