@@ -164,17 +164,24 @@ export function extxyzComment(line) {
 }
 
 // The frames of MD.extxyz, each counted by its first line. Yields
-// {count, comment, atoms} with `atoms` the raw atom lines when `wanted`
-// says so for that frame's index, else null; a frame cut short ends it.
+// {count, line, comment, atoms}, `line` the number of its count line and
+// `atoms` the raw atom lines when `wanted` says so for that frame's index,
+// else null; a frame cut short ends it, and so does a count line that is
+// no count ({damage}).
 async function* extxyzFrames(file, wanted) {
   let frame = null;
   let index = 0;
+  let number = 0;
   for await (const line of lines(file)) {
+    number += 1;
     if (frame === null) {
       if (line.trim() === '') continue;
       const count = Number(line.trim());
-      if (!Number.isInteger(count) || count <= 0) throw new Error(`frame ${index + 1} does not start with an atom count`);
-      frame = {count, comment: null, atoms: wanted(index) ? [] : null, seen: 0};
+      if (!/^\s*\d+\s*$/.test(line) || count <= 0) {
+        yield {damage: `line ${number} is not an atom count`};
+        return;
+      }
+      frame = {count, line: number, comment: null, atoms: wanted(index) ? [] : null, seen: 0};
     } else if (frame.comment === null) {
       frame.comment = line;
     } else {
@@ -190,19 +197,42 @@ async function* extxyzFrames(file, wanted) {
   if (frame !== null) yield {...frame, incomplete: true};
 }
 
-function latticeOf(comment, index) {
-  const numbers = (extxyzComment(comment).Lattice ?? '').trim().split(/\s+/).map(Number);
-  if (numbers.length !== 9 || numbers.some((x) => !Number.isFinite(x))) throw new Error(`frame ${index + 1} has no Lattice of nine numbers`);
-  return numbers;
+// The box, the time and the atoms of a whole frame read with its atom
+// lines, or {damage} naming the first line of it that cannot be read.
+function parseFrame(frame) {
+  const info = extxyzComment(frame.comment);
+  const lattice = (info.Lattice ?? '').trim().split(/\s+/).map(Number);
+  if (lattice.length !== 9 || lattice.some((x) => !Number.isFinite(x))) return {damage: `line ${frame.line + 1} has no Lattice of nine numbers`};
+  const species = [];
+  const xyz = new Float64Array(frame.count * 3);
+  for (const [atom, text] of frame.atoms.entries()) {
+    const words = text.trim().split(/\s+/);
+    const position = words.slice(1, 4).map(Number);
+    if (position.length !== 3 || position.some((x) => !Number.isFinite(x))) {
+      return {damage: `line ${frame.line + 2 + atom}, atom ${atom + 1}, has no three coordinates`};
+    }
+    species.push(words[0]);
+    xyz.set(position, atom * 3);
+  }
+  return {lattice, time: Number(info.Time), step: Number(info.Step), run: Number(info.Run), species, xyz};
 }
 
-// MD.extxyz: counts the frames, then keeps at most FRAME_LIMIT of them
-// evenly spaced, their positions as one Float32Array (frame, atom, xyz).
+// MD.extxyz: reads every frame up to the first it cannot use, then keeps at
+// most FRAME_LIMIT of them evenly spaced, their positions as one
+// Float32Array (frame, atom, xyz). A damaged frame ends the trajectory
+// there, with a note, as a frame cut short does.
 export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
   const notes = [];
   let total = 0;
   let atoms = null;
-  for await (const frame of extxyzFrames(file, () => false)) {
+  const endsAt = (why) => notes.push(total === 0
+    ? `MD.extxyz is damaged in frame 1 (${why}), so there is no trajectory to show.`
+    : `MD.extxyz is damaged in frame ${total + 1} (${why}): the page shows the ${total} frame(s) before it.`);
+  for await (const frame of extxyzFrames(file, () => true)) {
+    if (frame.damage) {
+      endsAt(frame.damage);
+      break;
+    }
     if (frame.incomplete) {
       notes.push('The last frame of MD.extxyz is incomplete and is left out.');
       break;
@@ -211,10 +241,15 @@ export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
       notes.push(`Frame ${total + 1} of MD.extxyz has ${frame.count} atoms, the first ${atoms}: the frames from there on are left out.`);
       break;
     }
+    const parsed = parseFrame(frame);
+    if (parsed.damage) {
+      endsAt(parsed.damage);
+      break;
+    }
     atoms = frame.count;
     total += 1;
   }
-  if (total === 0) return {trajectory: null, notes: notes.concat(['MD.extxyz holds no complete frame.'])};
+  if (total === 0) return {trajectory: null, notes: notes.length > 0 ? notes : ['MD.extxyz holds no complete frame.']};
   const picked = evenlySpaced(total, frameLimit);
   const wanted = new Set(picked);
   const positions = new Float32Array(picked.length * atoms * 3);
@@ -224,22 +259,19 @@ export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
   for await (const frame of extxyzFrames(file, (i) => i < total && wanted.has(i))) {
     if (index >= total) break;
     if (frame.atoms) {
-      const info = extxyzComment(frame.comment);
-      trajectory.lattice.push(latticeOf(frame.comment, index));
-      trajectory.time_ps.push(Number(info.Time));
-      trajectory.step.push(Number(info.Step));
-      trajectory.run.push(Number(info.Run));
-      frame.atoms.forEach((line, atom) => {
-        const words = line.trim().split(/\s+/);
-        const xyz = words.slice(1, 4).map(Number);
-        if (xyz.length !== 3 || xyz.some((x) => !Number.isFinite(x))) throw new Error(`frame ${index + 1}, atom ${atom + 1}: no three coordinates`);
-        if (slot === 0) trajectory.species.push(words[0]);
-        positions.set(xyz, (slot * atoms + atom) * 3);
-      });
+      const parsed = frame.damage || frame.incomplete ? {damage: 'it was cut short'} : parseFrame(frame);
+      if (parsed.damage) throw new Error(`MD.extxyz changed while it was read: frame ${index + 1} ${parsed.damage}`);
+      trajectory.lattice.push(parsed.lattice);
+      trajectory.time_ps.push(parsed.time);
+      trajectory.step.push(parsed.step);
+      trajectory.run.push(parsed.run);
+      if (slot === 0) trajectory.species = parsed.species;
+      positions.set(parsed.xyz, slot * atoms * 3);
       slot += 1;
     }
     index += 1;
   }
+  if (slot !== picked.length) throw new Error('MD.extxyz changed while it was read: it holds fewer frames');
   trajectory.positions = Buffer.from(positions.buffer).toString('base64');
   return {trajectory, notes};
 }

@@ -127,6 +127,37 @@ test('a last frame cut short is left out and said so', async (t) => {
   assert.match(notes.join(' '), /last frame of MD.extxyz is incomplete/);
 });
 
+test('a damaged frame ends the trajectory there with a note naming MD.extxyz, the frame and the line', async (t) => {
+  // The fixture's frames are six lines each: count, comment, four atoms.
+  const lineOf = (frame, offset) => 6 * (frame - 1) + 1 + offset;
+  const edit = (frame, offset, change) => {
+    const all = fixtureText('MD.extxyz').split('\n');
+    const at = lineOf(frame, offset) - 1;
+    all.splice(at, 1, ...change(all[at]));
+    return all.join('\n');
+  };
+  const cases = [
+    {what: 'a nan coordinate', text: edit(3, 3, (line) => [line.replace(/\S+$/, 'nan')]), frames: 2,
+      note: `MD.extxyz is damaged in frame 3 (line ${lineOf(3, 3)}, atom 2, has no three coordinates): the page shows the 2 frame(s) before it.`},
+    {what: 'an atom line of two numbers', text: edit(2, 5, (line) => [line.replace(/\s+\S+$/, '')]), frames: 1,
+      note: `MD.extxyz is damaged in frame 2 (line ${lineOf(2, 5)}, atom 4, has no three coordinates): the page shows the 1 frame(s) before it.`},
+    {what: 'a Lattice of eight numbers', text: edit(4, 1, (line) => [line.replace(/ 5\.78143138"/, '"')]), frames: 3,
+      note: `MD.extxyz is damaged in frame 4 (line ${lineOf(4, 1)} has no Lattice of nine numbers): the page shows the 3 frame(s) before it.`},
+    {what: 'a missing count line', text: edit(2, 0, () => []), frames: 1,
+      note: `MD.extxyz is damaged in frame 2 (line ${lineOf(2, 0)} is not an atom count): the page shows the 1 frame(s) before it.`},
+    {what: 'a first frame without its count line', text: edit(1, 0, () => []), frames: 0,
+      note: 'MD.extxyz is damaged in frame 1 (line 1 is not an atom count), so there is no trajectory to show.'},
+  ];
+  for (const {what, text, frames, note} of cases) {
+    const run = await readRun(variant(t, {'MD.extxyz': text}));
+    assert.deepEqual(run.notes.trajectory, [note], what);
+    assert.equal(run.trajectory?.frames ?? 0, frames, what);
+    if (frames > 0) assert.deepEqual(run.trajectory.step, [5, 10, 15, 20].slice(0, frames), `${what}: the frames before it, in order`);
+    assert.equal(run.log.rows, 7, `${what}: the rest of the page is kept`);
+    assert.ok(run.g_r && run.S_k, `${what}: the tables are kept`);
+  }
+});
+
 test('files no run of the session wrote are notes, not data', async (t) => {
   // The same folder, but the session's MD run sampled nothing: the tables
   // and the trajectory there are from an earlier session.
