@@ -355,15 +355,14 @@ function rangeWithErrors(table) {
 
 const errorNote = 'Band and bars: ± the error of the mean over the run\'s samples, widened for the correlation between successive samples (the Error column of the table).';
 
-// One analysis table as a chart with the note on its errors, or the note
-// why there is none. `chart` gives the uPlot options and data of the table.
+// One analysis table as a chart with the note on its errors, after the
+// note on rows it left out or why there is none. `chart` gives the uPlot
+// options and data of the table.
 function drawTable(name, chart) {
   return (container) => {
     const table = data[name];
-    if (!table) {
-      note(container, data.notes[name]);
-      return;
-    }
+    if (data.notes[name]) note(container, data.notes[name]);
+    if (!table) return;
     const holder = element('div', {class: 'chart', id: `chart-${name}`});
     container.append(holder);
     const [options, series] = chart(table);

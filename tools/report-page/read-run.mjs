@@ -276,8 +276,18 @@ export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
   return {trajectory, notes};
 }
 
+// Why a row of a table gives no three finite numbers first.
+function unreadable(words) {
+  if (words.length < 3) return 'with fewer than three columns';
+  const first = words.slice(0, 3);
+  if (first.some((word) => /^\*+$/.test(word))) return 'with a field of asterisks (a value too wide for its column)';
+  if (first.some((word) => /^[-+]?(nan|inf(inity)?)$/i.test(word))) return 'with NaN or Infinity';
+  return first.some((word) => !Number.isFinite(Number(word))) ? 'with a field that is no number' : null;
+}
+
 // OUTPUT_g_r or OUTPUT_S_k: one header line, then abscissa, mean, error and
-// correlation time.
+// correlation time. Gives the rows of three finite numbers (null if none),
+// how many rows there are, and how many were left out, by why.
 export function readTable(file) {
   const fd = openRegular(file);
   let text;
@@ -287,14 +297,32 @@ export function readTable(file) {
     fs.closeSync(fd);
   }
   const table = {x: [], mean: [], error: []};
+  const left = {};
+  let rows = 0;
   for (const line of text.split('\n').slice(1)) {
-    const values = line.trim().split(/\s+/).map(Number);
-    if (values.length < 3 || values.slice(0, 3).some((x) => !Number.isFinite(x))) continue;
-    table.x.push(values[0]);
-    table.mean.push(values[1]);
-    table.error.push(values[2]);
+    if (line.trim() === '') continue;
+    rows += 1;
+    const words = line.trim().split(/\s+/);
+    const why = unreadable(words);
+    if (why) {
+      left[why] = (left[why] ?? 0) + 1;
+      continue;
+    }
+    table.x.push(Number(words[0]));
+    table.mean.push(Number(words[1]));
+    table.error.push(Number(words[2]));
   }
-  return table.x.length > 0 ? table : null;
+  return {table: table.x.length > 0 ? table : null, rows, left};
+}
+
+// The note on the rows of table `name` that readTable left out, or null.
+function leftOutNote(name, {rows, left}) {
+  const count = Object.values(left).reduce((sum, n) => sum + n, 0);
+  if (count === 0) return null;
+  const why = Object.entries(left).map(([reason, n]) => `${n} ${reason}`).join(', ');
+  return count === rows
+    ? `All ${rows} rows of ${name} are left out, as none gives three finite numbers: ${why}.`
+    : `${count} of ${rows} rows of ${name} are left out, as they give no three finite numbers: ${why}.`;
 }
 
 // The program opens some of its files empty at the start of a session: an
@@ -318,8 +346,9 @@ function analysisTable(folder, name, sampled, what, keyword, knowsRuns) {
   if (!written(file)) {
     return {table: null, note: `No ${name} in this folder: after an MD run that samples ${what}, choose ${keyword} at the menu.`};
   }
-  const table = readTable(file);
-  return table ? {table, note: null} : {table: null, note: `${name} holds no rows.`};
+  const read = readTable(file);
+  if (read.rows === 0) return {table: null, note: `${name} holds no rows.`};
+  return {table: read.table, note: leftOutNote(name, read)};
 }
 
 // Everything the page shows of the run folder `folder`.

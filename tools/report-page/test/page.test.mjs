@@ -106,6 +106,12 @@ describe('report page in Chromium', {skip}, () => {
     const frame = fs.readFileSync(path.join(fixture, 'MD.extxyz'), 'utf8').split('\n').slice(0, 6);
     const long = Array.from({length: LONG_FRAMES}, (_, i) => [frame[0], frame[1].replace(/Step=\d+/, `Step=${i + 1}`), ...frame.slice(2)].join('\n'));
     fs.writeFileSync(path.join(folders.long, 'MD.extxyz'), long.join('\n') + '\n');
+    // The fixture with two g(r) rows the program could not fit in their fields.
+    folders.overflow = path.join(scratch, 'overflow');
+    fs.cpSync(fixture, folders.overflow, {recursive: true});
+    const table = fs.readFileSync(path.join(fixture, 'OUTPUT_g_r'), 'utf8').split('\n');
+    for (const at of [2, 3]) table[at] = table[at].replace(/^(\s*\S+\s+)\S+/, '$1*********');
+    fs.writeFileSync(path.join(folders.overflow, 'OUTPUT_g_r'), table.join('\n'));
     for (const folder of Object.values(folders)) {
       const made = spawnSync('bash', [path.join(root, 'tools', 'report'), folder], {encoding: 'utf8'});
       assert.equal(made.status, 0, `tools/report ${folder}: ${made.stderr}`);
@@ -293,6 +299,15 @@ describe('report page in Chromium', {skip}, () => {
       return document.getElementById('frame-label').textContent;
     });
     assert.match(label, new RegExp(`frame 500 of 500 · run 2 · step ${LONG_FRAMES} ·`));
+    await page.close();
+  });
+
+  test('rows of a table left out are counted in a note above its chart', async () => {
+    const {page, faults} = await open('overflow');
+    assert.deepEqual(faults, []);
+    assert.match(await page.locator('#g_r .note').innerText(), /^2 of 6 rows of OUTPUT_g_r are left out, .*: 2 with a field of asterisks/);
+    assert.equal(await page.evaluate(() => argonReport.charts.g_r.data[0].length), 4);
+    assert.equal(await page.locator('#S_k .note').count(), 0);
     await page.close();
   });
 

@@ -209,6 +209,32 @@ test('the analysis tables give abscissa, mean and error', async () => {
   assert.deepEqual(run.S_k.error, [0.02, 0.05, 0.1, 0.4]);
 });
 
+test('rows of a table that give no three finite numbers are left out, counted by why in its note', async (t) => {
+  // Data row `row` (1 from the first after the header) with its field `field` (0 abscissa, 1 mean, 2 error) replaced.
+  const damage = (name, changes) => fixtureText(name).split('\n').map((line, at) => {
+    const words = line.trim().split(/\s+/);
+    for (const [row, field, value] of changes) if (at === row) words[field] = value;
+    return changes.some(([row]) => row === at) ? words.join('   ') : line;
+  }).join('\n');
+  const asterisks = 'with a field of asterisks (a value too wide for its column)';
+  const cases = [
+    {name: 'OUTPUT_g_r', changes: [[2, 1, '*********'], [4, 2, 'nan'], [5, 1, '-inf']], kept: [3.0, 3.8, 5.0],
+      note: `3 of 6 rows of OUTPUT_g_r are left out, as they give no three finite numbers: 1 ${asterisks}, 2 with NaN or Infinity.`},
+    {name: 'OUTPUT_S_k', changes: [[1, 0, 'Infinity'], [3, 2, 'x1']], kept: [1.55, 2.2],
+      note: '2 of 4 rows of OUTPUT_S_k are left out, as they give no three finite numbers: 1 with NaN or Infinity, 1 with a field that is no number.'},
+    {name: 'OUTPUT_g_r', changes: [1, 2, 3, 4, 5, 6].map((row) => [row, 1, '*********']), kept: null,
+      note: `All 6 rows of OUTPUT_g_r are left out, as none gives three finite numbers: 6 ${asterisks}.`},
+  ];
+  for (const {name, changes, kept, note} of cases) {
+    const run = await readRun(variant(t, {[name]: damage(name, changes)}));
+    const key = name.slice('OUTPUT_'.length);
+    assert.equal(run.notes[key], note);
+    assert.deepEqual(run[key]?.x ?? null, kept, `${name}: the rows kept`);
+  }
+  const short = await readRun(variant(t, {'OUTPUT_S_k': fixtureText('OUTPUT_S_k').replace(/^(.*\n\s*\S+\s+\S+)\s+\S+\s+\S+/, '$1')}));
+  assert.match(short.notes.S_k, /^1 of 4 rows of OUTPUT_S_k are left out, .*: 1 with fewer than three columns\.$/);
+});
+
 test('a log of the older ten columns without session lines is one run', async (t) => {
   const classic = fixtureText('MD.thermo').split('\n')
     .filter((line) => !/^# (program|system|units|run) /.test(line))
