@@ -90,6 +90,16 @@ async function* lines(file) {
   }
 }
 
+// The column names of MD.thermo's first line, "#" and the names; without
+// them no row can be read, so anything else there is named.
+function columnsOf(file, first) {
+  const words = first.slice(1).trim().split(/\s+/);
+  if (first.startsWith('#') && !['program', 'system', 'units', 'run', 'reduced'].includes(words[0])) return words;
+  const shown = first.length > 40 ? `${first.slice(0, 40)}...` : first;
+  const what = first.startsWith('#') ? 'a session line' : 'no "#" line';
+  throw new Error(`${file} has no column line: its first line should be "#" and the column names (m t_reduced t_ps ...), but it is ${what}: "${shown.trim()}"`);
+}
+
 // MD.thermo: the column names, the session's "#" lines, the measurement
 // rows (at most rowLimit of them kept). The session time of a row is its
 // run's start (the end of the run before) plus its t_ps, which counts from
@@ -102,12 +112,13 @@ export async function readThermo(file, rowLimit = LOG_ROW_LIMIT) {
   const rows = [];
   let skipped = 0;
   for await (const line of lines(file)) {
+    if (columns === null) {
+      if (line.trim() === '') continue;
+      columns = columnsOf(file, line);
+      continue;
+    }
     if (line.startsWith('#')) {
       const words = line.slice(1).trim().split(/\s+/);
-      if (columns === null) {
-        columns = words;
-        continue;
-      }
       if (words[0] === 'program') session.program = {name: words[1], ...keyValues(words.slice(2))};
       else if (words[0] === 'system') session.system = keyValues(words.slice(1));
       else if (words[0] === 'units') session.units = keyValues(words.slice(1));
@@ -122,7 +133,7 @@ export async function readThermo(file, rowLimit = LOG_ROW_LIMIT) {
     }
     if (line.trim() === '') continue;
     const values = line.trim().split(/\s+/).map(Number);
-    if (columns === null || values.length !== columns.length || values.some((x) => !Number.isFinite(x))) {
+    if (values.length !== columns.length || values.some((x) => !Number.isFinite(x))) {
       skipped += 1;
       continue;
     }

@@ -249,6 +249,16 @@ test('a log of the older ten columns without session lines is one run', async (t
   assert.equal(run.trajectory.frames, 4, 'without run lines the trajectory is shown as found');
 });
 
+test('an MD.thermo without its column line is refused saying so', async (t) => {
+  const text = fixtureText('MD.thermo');
+  const cases = [
+    {what: 'the rows alone', thermo: text.split('\n').filter((line) => !line.startsWith('#')).join('\n'), message: /MD\.thermo has no column line: its first line should be "#" and the column names .*, but it is no "#" line: "1 /},
+    {what: 'the column line taken out', thermo: text.split('\n').slice(1).join('\n'), message: /MD\.thermo has no column line: .* but it is a session line: "# program argonmd version=1\.1\.0"$/},
+    {what: 'nothing but blank lines', thermo: '\n\n', message: /MD\.thermo is empty$/},
+  ];
+  for (const {what, thermo, message} of cases) await assert.rejects(readThermo(path.join(variant(t, {'MD.thermo': thermo}), 'MD.thermo')), message, what);
+});
+
 test('a folder without MD.thermo is refused', async (t) => {
   await assert.rejects(readRun(variant(t, {'MD.thermo': null})), /no MD.thermo/);
 });
