@@ -343,10 +343,22 @@ const written = (file) => fs.existsSync(file) && fs.statSync(file).isFile() && f
 // The note on an optional file that is there but not a regular file.
 const notAFile = (file, other) => `${path.basename(file)} in this folder is ${other}, not a regular file, so it is left out.`;
 
+// Whether the table `file` was written before the last record of the
+// sample file `samples`, so that it is not made from those samples: the
+// analysis reads them whole before it writes its table.
+function olderThanSamples(file, samples) {
+  const table = fs.statSync(file, {bigint: true});
+  const sampled = fs.statSync(samples, {bigint: true, throwIfNoEntry: false});
+  return Boolean(sampled?.isFile() && sampled.size > 0n && table.mtimeNs < sampled.mtimeNs);
+}
+
 // The analysis table `name` of the folder, or a note why there is none.
 // With the session's run lines at hand a table that no run of the session
-// sampled for is from an earlier session and is left out.
-function analysisTable(folder, name, sampled, what, keyword, knowsRuns) {
+// sampled for is from an earlier session and is left out; so is one older
+// than the samples of the session's last run, when that run sampled (every
+// run empties the sample file, so only the last run's samples are there to
+// date it by).
+function analysisTable(folder, name, sampled, what, keyword, knowsRuns, lastRun) {
   const file = path.join(folder, name);
   if (knowsRuns && !sampled) {
     const stale = written(file) ? ` (the ${name} in this folder is from an earlier session)` : '';
@@ -356,6 +368,9 @@ function analysisTable(folder, name, sampled, what, keyword, knowsRuns) {
   if (other) return {table: null, note: notAFile(file, other)};
   if (!written(file)) {
     return {table: null, note: `No ${name} in this folder: after an MD run that samples ${what}, choose ${keyword} at the menu.`};
+  }
+  if (lastRun?.[keyword] && olderThanSamples(file, path.join(folder, keyword))) {
+    return {table: null, note: `${name} is older than the ${what} samples of run ${lastRun.number}, the session's last (the file ${keyword}), so it is not made from them and is left out: choose ${keyword} at the menu after that run.`};
   }
   const read = readTable(file);
   if (read.rows === 0) return {table: null, note: `${name} holds no rows.`};
@@ -386,8 +401,9 @@ export async function readRun(folder) {
     notes.trajectory.push(...read.notes);
   }
 
-  const g = analysisTable(folder, 'OUTPUT_g_r', sampledAny('g_r'), 'g(r)', 'g_r', knowsRuns);
-  const s = analysisTable(folder, 'OUTPUT_S_k', sampledAny('S_k'), 'S(k)', 'S_k', knowsRuns);
+  const lastRun = knowsRuns ? session.runs.at(-1) : null;
+  const g = analysisTable(folder, 'OUTPUT_g_r', sampledAny('g_r'), 'g(r)', 'g_r', knowsRuns, lastRun);
+  const s = analysisTable(folder, 'OUTPUT_S_k', sampledAny('S_k'), 'S(k)', 'S_k', knowsRuns, lastRun);
   notes.g_r = g.note;
   notes.S_k = s.note;
   return {

@@ -46,6 +46,9 @@ const sessions = {
   constp: fs.readFileSync(path.join(root, 'examples', 'argon-constp.in'), 'utf8'),
   bare: [...argon, 'QUENCH', 'CONSTV', '10', '20', 'MD', 'CONSTV', '10', '20', 'N', 'N', 'N', 'EXIT'].join('\n') + '\n',
 };
+// After the constant-pressure session in its folder, one at 100 K whose MD
+// run samples g(r) and S(k) and which ends without their analyses.
+const resampling = [...argon.slice(0, 7), '100', 'MD', 'CONSTV', '10', '20', 'Y', 'Y', 'N', 'EXIT'].join('\n') + '\n';
 
 // The file's own lines, read here without the page's reader.
 const dataLines = (file) => fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.trim() !== '' && !line.startsWith('#'));
@@ -96,6 +99,10 @@ describe('report page in Chromium', {skip}, () => {
       assert.equal(program.status, 0, `argonmd on the ${name} session: ${program.stderr}`);
       folders[name] = folder;
     }
+    folders.resampled = path.join(scratch, 'resampled');
+    fs.cpSync(folders.constp, folders.resampled, {recursive: true});
+    const again = spawnSync(binary, [], {cwd: folders.resampled, input: resampling, encoding: 'utf8'});
+    assert.equal(again.status, 0, `argonmd on the resampling session: ${again.stderr}`);
     // The fixture's page goes to the scratch folder, not into the repository.
     folders.fixture = path.join(scratch, 'fixture');
     fs.cpSync(fixture, folders.fixture, {recursive: true});
@@ -308,6 +315,16 @@ describe('report page in Chromium', {skip}, () => {
     assert.match(await page.locator('#g_r .note').innerText(), /^2 of 6 rows of OUTPUT_g_r are left out, .*: 2 with a field of asterisks/);
     assert.equal(await page.evaluate(() => argonReport.charts.g_r.data[0].length), 4);
     assert.equal(await page.locator('#S_k .note').count(), 0);
+    await page.close();
+  });
+
+  test('tables of an earlier session, older than this session\'s samples, are notes, not its charts', async () => {
+    const {page, faults} = await open('resampled');
+    assert.deepEqual(faults, []);
+    for (const [id, what] of [['g_r', 'g\\(r\\)'], ['S_k', 'S\\(k\\)']]) {
+      assert.match(await page.locator(`#${id} .note`).innerText(), new RegExp(`^OUTPUT_${id} is older than the ${what} samples of run 1, the session's last \\(the file ${id}\\)`));
+      assert.equal(await page.evaluate((name) => name in argonReport.charts, id), false, `no ${id} chart`);
+    }
     await page.close();
   });
 

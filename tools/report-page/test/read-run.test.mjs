@@ -179,6 +179,38 @@ test('an empty file, as the program opens some at the start of a session, is no 
   assert.equal(run.notes.S_k, 'No run of this session sampled S(k).');
 });
 
+test('a table older than the samples of the session\'s last run is not theirs and is left out', async (t) => {
+  const quenchAfter = fixtureText('MD.thermo') + '# run 3 kind=QUENCH ensemble=CONSTV interval=10 measurements=0 pressure_Pa=- g_r=N S_k=N positions=N\n';
+  const record = Buffer.alloc(4 + 8 + 4);
+  const cases = [
+    {what: 'samples written after the tables', samples: record, samplesAt: 2000, thermo: null, stale: true},
+    {what: 'tables written after the samples', samples: record, samplesAt: 500, thermo: null, stale: false},
+    {what: 'no sample files', samples: null, samplesAt: 2000, thermo: null, stale: false},
+    // A later run emptied the sample files: what they held is gone, so there is nothing to date the tables by.
+    {what: 'a later run that sampled nothing', samples: Buffer.alloc(0), samplesAt: 2000, thermo: quenchAfter, stale: false},
+  ];
+  for (const {what, samples, samplesAt, thermo, stale} of cases) {
+    const folder = variant(t, thermo ? {'MD.thermo': thermo} : {});
+    for (const name of ['OUTPUT_g_r', 'OUTPUT_S_k']) fs.utimesSync(path.join(folder, name), 1000, 1000);
+    if (samples) {
+      for (const name of ['g_r', 'S_k']) {
+        fs.writeFileSync(path.join(folder, name), samples);
+        fs.utimesSync(path.join(folder, name), samplesAt, samplesAt);
+      }
+    }
+    const run = await readRun(folder);
+    if (stale) {
+      assert.equal(run.g_r, null, what);
+      assert.equal(run.S_k, null, what);
+      assert.equal(run.notes.g_r, 'OUTPUT_g_r is older than the g(r) samples of run 2, the session\'s last (the file g_r), so it is not made from them and is left out: choose g_r at the menu after that run.');
+      assert.match(run.notes.S_k, /^OUTPUT_S_k is older than the S\(k\) samples of run 2, .*choose S_k at the menu after that run\.$/);
+    } else {
+      assert.ok(run.g_r && run.S_k, `${what}: the tables are shown`);
+      assert.deepEqual([run.notes.g_r, run.notes.S_k], [null, null], what);
+    }
+  }
+});
+
 test('sampled but not analysed or written: a note says what to do', async (t) => {
   const run = await readRun(variant(t, {'OUTPUT_g_r': null, 'OUTPUT_S_k': null, 'MD.extxyz': null}));
   assert.match(run.notes.g_r, /No OUTPUT_g_r in this folder: .* choose g_r at the menu/);
