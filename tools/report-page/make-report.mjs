@@ -45,7 +45,7 @@ export function page(run) {
 // which replaces a link named `target` instead of writing where it points.
 export function writeWhole(target, text) {
   const partial = `${target}.${process.pid}-${crypto.randomBytes(4).toString('hex')}.partial`;
-  const fd = fs.openSync(partial, 'wx', 0o644);
+  const fd = fs.openSync(partial, 'wx', 0o666);
   try {
     try {
       fs.writeFileSync(fd, text);
