@@ -4,7 +4,9 @@
 # blocks, each block averaged; one replica's error is the spread of its
 # block means, several replicas' the spread of their means. The table loads
 # with numpy.genfromtxt(names=True), the plot is a PNG, and a point without a
-# result is named and left nan.
+# result is named and left nan. Values and folders of any text reach gnuplot
+# as text, never as commands; a damaged replica is named and left out; a
+# failed plot keeps the picture it would have replaced.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 need gnuplot gnuplot-nox
@@ -90,6 +92,39 @@ check "the plot is a 1200 x 1500 PNG" \
 "$summary" "$work/single" --blocks 2 > /dev/null 2>&1 || true
 check "one replica keeps the error of its block averages" agrees "$work/single" "$work/single/summary.tsv" 2 1
 
+# One damaged replica of the point T=120, dt=0.002: it is named with its file
+# and left out, the point keeps the other replica's result, status 1. Each
+# case damages a copy of the sweep, in the replica's folder.
+damaged() {  # damage (shell, in the folder), expected message
+  rm -rf "$work/damaged"
+  cp -r "$work/grid" "$work/damaged"
+  local replica="$work/damaged/T=120,dt=0.002,seed=1" status=0
+  (cd "$replica" && eval "$1")
+  "$summary" "$work/damaged" > "$work/damaged.out" 2>&1 || status=$?
+  [ "$status" -eq 1 ] && grep -qF "no result for $replica: $2: left out" "$work/damaged.out" &&
+    ! grep -q "Traceback\|Warning" "$work/damaged.out" &&
+    [ "$(summary_value "$work/damaged/summary.tsv" 120 0.002 replicas)" = 1 ] &&
+    close_to "$(block_average "$work/damaged/T=120,dt=0.002,seed=2/MD.thermo" P_lj 5 | cut -d ' ' -f 1)" \
+      "$(summary_value "$work/damaged/summary.tsv" 120 0.002 P_lj_mean)" &&
+    [ "$(summary_value "$work/damaged/summary.tsv" 60 0.001 replicas)" = 2 ] && [ -s "$work/damaged/summary.png" ] ||
+    { echo "$test_name: the summary said (status $status): $(cat "$work/damaged.out")" >&2; return 1; }
+}
+while IFS='|' read -r damage message; do
+  check "a replica with $damage is left out, named" damaged "$damage" "$message"
+done <<'CASES'
+head -n 1 MD.thermo > header && mv header MD.thermo|its MD.thermo holds no measurement: the answers made no MD or QUENCH run
+: > MD.thermo|its MD.thermo is empty
+rm MD.thermo && mkdir MD.thermo|its MD.thermo cannot be read (Is a directory)
+awk 'NR == 20 { $17 = "*********" } { print }' MD.thermo > log && mv log MD.thermo|its MD.thermo line 20 has P_lj '*********', not a finite number
+awk 'NR == 16 { $7 = "inf" } { print }' MD.thermo > log && mv log MD.thermo|its MD.thermo line 16 has T_K 'inf', not a finite number
+CASES
+# The fields those cases damage, by the header's names (after its "#"), and
+# the lines of the last run (after its quench, 5 measurements).
+check "field 17 of MD.thermo is P_lj, 7 is T_K" \
+  test "$(head -n 1 "$work/grid/T=60,dt=0.001,seed=1/MD.thermo" | awk '{ print $18, $8 }')" = "P_lj T_K"
+check "lines 13 to 22 of MD.thermo are the last run" \
+  test "$(awk 'NR == 12 { print $2 } NR == 13 || NR == 22 { print $1 } END { print NR }' "$work/grid/T=60,dt=0.001,seed=1/MD.thermo" | xargs)" = "run 1 10 22"
+
 # A point whose run failed: named, its row nan, status 1; the others summed up.
 rm "$work/grid/T=120,dt=0.002,seed=1/status" "$work/grid/T=120,dt=0.002,seed=2/MD.thermo"
 echo 1 > "$work/grid/T=120,dt=0.002,seed=1/status"
@@ -100,6 +135,60 @@ check "its replicas are named: $(cat "$work/failed.out")" \
   grep -q "no result for $work/grid/T=120,dt=0.002,seed=1: status 1" "$work/failed.out"
 check "its row is nan" test "$(summary_value "$work/grid/summary.tsv" 120 0.002 T_internal_K_mean)" = nan
 check "the other points keep their values" test "$(summary_value "$work/grid/summary.tsv" 60 0.001 replicas)" = 2
+
+# Values and a folder holding what gnuplot's double-quoted strings would
+# run or end: backquotes, quotes, $ and blanks. The label sits after the
+# temperature on its line, where the dialog ignores it.
+sed 's/^{T}$/60 {label}/' "$work/short.in" > "$work/labelled.in"
+odd="$work/odd \`touch $work/pwned-by-folder\` \"q' \$HOME"
+labels=('"a' 'b "c"' "\`touch $work/pwned-by-value\`" "it's \$HOME and x")
+"$sweep" "$work/labelled.in" --set dt=0.001,0.002 --set "label=$(IFS=,; echo "${labels[*]}")" --bin "$binary" \
+  --out "$odd" > "$work/odd.out" 2>&1
+status=0
+"$summary" "$odd" > "$work/odd-summary.out" 2>&1 || status=$?
+check "the summary of odd values in an odd folder succeeds: $(cat "$work/odd-summary.out")" test "$status" -eq 0
+check "no backquote ran a command" test ! -e "$work/pwned-by-value" -a ! -e "$work/pwned-by-folder"
+check "the odd folder gets its plot" test -s "$odd/summary.png"
+check "each odd value keeps its own row with its replica" test "$(awk -F '\t' '!/^#/ { print $2 "|" $3 }' "$odd/summary.tsv" | sort)" = \
+  "$(for label in "${labels[@]}"; do printf '%s|1\n' "$label" "$label"; done | sort)"
+
+# A blank line in points.tsv is named and passed over.
+rm -rf "$work/blank"
+cp -r "$work/single" "$work/blank"
+sed -i '2i\\' "$work/blank/points.tsv"
+status=0
+"$summary" "$work/blank" > "$work/blank.out" 2>&1 || status=$?
+check "a blank line in points.tsv is named: $(cat "$work/blank.out")" \
+  grep -q "points.tsv line 2 is no point (1 fields where the header has 4): left out" "$work/blank.out"
+check "the blank line makes the summary exit 1, the points summed up" \
+  test "$status" -eq 1 -a "$(grep -vc '^#' "$work/blank/summary.tsv")" -eq 4
+
+# summary.tsv that cannot be replaced: one line, status 2.
+rm -rf "$work/blank/summary.tsv" && mkdir "$work/blank/summary.tsv"
+status=0
+"$summary" "$work/blank" > "$work/directory.out" 2>&1 || status=$?
+check "summary.tsv as a folder is refused in a line: $(cat "$work/directory.out")" \
+  test "$status" -eq 2 -a "$(grep -c "cannot write $work/blank/summary.tsv: Is a directory" "$work/directory.out")" -eq 1
+
+# A plot that fails (no point has a result, nothing to draw) keeps the
+# picture of the last summary; the table is replaced all the same.
+cp "$work/single/summary.png" "$work/picture.png"
+for status_file in "$work"/single/*/status; do echo 1 > "$status_file"; done
+status=0
+"$summary" "$work/single" > "$work/unplotted.out" 2>&1 || status=$?
+check "a failed plot says so, status 1: $(cat "$work/unplotted.out")" \
+  test "$status" -eq 1 -a "$(grep -c "gnuplot could not plot" "$work/unplotted.out")" -eq 1
+check "a failed plot keeps the picture" cmp -s "$work/picture.png" "$work/single/summary.png"
+check "the table is replaced, its rows nan" test "$(summary_value "$work/single/summary.tsv" 60 0.001 P_lj_mean)" = nan
+check "no temporary file is left" test -z "$(find "$work/single" -maxdepth 1 -name '.*')"
+
+# One value swept: a plot of single points with their error bars, no
+# complaint about the empty range.
+"$sweep" "$work/short.in" --set T=60 --set dt=0.001 --replicas 3 --bin "$binary" --out "$work/one" > /dev/null
+status=0
+"$summary" "$work/one" > "$work/one.out" 2>&1 || status=$?
+check "a sweep of one value is summed up and plotted: $(cat "$work/one.out")" \
+  test "$status" -eq 0 -a -s "$work/one/summary.png" -a "$(grep -c "sweep-summary:" "$work/one.out")" -eq 0
 
 status=0
 "$summary" "$work" > "$work/none.out" 2>&1 || status=$?
