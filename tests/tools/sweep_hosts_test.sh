@@ -5,8 +5,8 @@
 # namespace of its own), with a port, host key and throwaway user key in its
 # scratch folder, and ends it by its process id. The points run through it
 # with their files sent and returned (and, with --shared, in place), and
-# equal those of a local sweep; a program missing over there fails every
-# point with the remote shell's message.
+# equal those of a local sweep, also beside this machine (":"); a program
+# missing over there fails every point with the remote shell's message.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 need rsync rsync
@@ -83,7 +83,7 @@ remote_sweep() {  # folder, then more options; fills $work/NAME.out, returns the
   local folder=$1
   shift
   rm -f "$work/where.log"
-  "$sweep" "$work/short.in" "${grid[@]}" --hosts "$work/hosts" --remote-bin "$work/remote-argonmd" "$@" \
+  "$sweep" "$work/short.in" "${grid[@]}" --hosts "${hosts:-$work/hosts}" --remote-bin "$work/remote-argonmd" "$@" \
     --out "$work/$folder" > "$work/$folder.out" 2>&1
 }
 
@@ -103,6 +103,25 @@ check "the sweep over ssh on a shared folder succeeds: $(cat "$work/shared.out")
 check "with --shared the points ran in their own folders" \
   test "$(sort "$work/where.log" | xargs)" = "$(tail -n +2 "$work/shared/points.tsv" | cut -f 1 | sed "s|^|$work/shared/|" | sort | xargs)"
 check "the shared sweep equals the local one" same_sweeps "$work/local" "$work/shared"
+
+# ":" is this machine, alone or beside another: its points run in their own
+# folders, the others' in copies over there, and all equal the local sweep.
+here=0
+for logins in ":" ":,4/second"; do
+  here=$((here + 1))
+  hosts="$work/hosts-$here"
+  tr , '\n' <<< "$logins" > "$hosts"
+  status=0
+  hosts=$hosts remote_sweep "here-$here" || status=$?
+  check "the sweep on '$logins' succeeds, without warnings: $(cat "$work/here-$here.out")" \
+    test "$status" -eq 0 -a "$(grep -c "sweep:\|parallel:" "$work/here-$here.out")" -eq 1
+  check "on '$logins' the points that ran here ran in their own folders, the others in copies" \
+    test "$(grep -c "^$work/here-$here/" "$work/where.log")" -eq "$(tail -n +2 "$work/here-$here/joblog" | cut -f 2 | grep -cx :)" \
+      -a "$(wc -l < "$work/where.log")" -eq 8
+  check "the sweep on '$logins' equals the local one" same_sweeps "$work/local" "$work/here-$here"
+done
+check "the points of ':' alone all ran here" \
+  test "$(tail -n +2 "$work/here-1/joblog" | cut -f 2 | sort | uniq -c | xargs)" = "8 :"
 
 status=0
 "$sweep" "$work/short.in" --set T=60 --set dt=0.001 --hosts "$work/hosts" --remote-bin /nonexistent/argonmd \

@@ -4,7 +4,8 @@
 # terminal only; a repeated call runs nothing; a sweep stopped by Ctrl-C
 # resumes; a failing point is named with its message while the others
 # complete, and only it runs again; values cannot name paths outside the
-# sweep folder; malformed sweeps are refused before anything runs.
+# sweep folder; malformed sweeps are refused before anything is written;
+# a point ended by a signal is named with it.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 
@@ -126,7 +127,8 @@ refused() {  # expected message, then the arguments after the template
   rm -rf "$work/refused"
   local status=0
   "$sweep" "$work/short.in" "$@" --bin "$binary" --out "$work/refused" > "$work/refused.out" 2>&1 || status=$?
-  [ "$status" -eq 2 ] && grep -q -- "$message" "$work/refused.out" && [ ! -e "$work/refused/points.tsv" ]
+  [ "$status" -eq 2 ] && grep -q -- "$message" "$work/refused.out" && [ ! -e "$work/refused" ] ||
+    { echo "$test_name: the refusal said (status $status): $(cat "$work/refused.out")" >&2; return 1; }
 }
 while IFS='|' read -r message arguments; do
   # shellcheck disable=SC2086
@@ -143,6 +145,43 @@ distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 0
 exclude each other|--set T=60 --set dt=0.001 --replicas 2 --seeds 3,4
 go with --hosts|--set T=60 --set dt=0.001 --shared
 CASES
+# What only shows when the sweep is laid out (a folder name too long for the
+# file system) or run (no GNU parallel) is refused all the same, leaving
+# nothing behind: the corrected call then runs in the same folder.
+check "a folder name too long is refused" \
+  refused "more than the 255 this file system allows" --set "T=60,6$(printf '0%.0s' {1..300})" --set dt=0.001
+check "a value that is not UTF-8 is refused" refused "--set T: '60.*' is not UTF-8 text" --set $'T=60\xff' --set dt=0.001
+status=0
+PATH=/nonexistent "$sweep" "$work/short.in" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/refused" \
+  > "$work/refused.out" 2>&1 || status=$?
+check "without GNU parallel the sweep is refused, writing nothing: $(cat "$work/refused.out")" \
+  test "$status" -eq 2 -a ! -e "$work/refused" -a "$(grep -c "GNU parallel is not installed" "$work/refused.out")" -eq 1
+status=0
+"$sweep" "$work/short.in" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/refused" > "$work/corrected.out" 2>&1 || status=$?
+check "the corrected call runs where a refused one was: $(cat "$work/corrected.out")" test "$status" -eq 0
+# A write that fails while the sweep is laid out (a file where a point's
+# folder goes) takes back what was written, leaving what was there.
+mkdir "$work/blocked"
+touch "$work/blocked/T=90,dt=0.001,seed=1"
+status=0
+"$sweep" "$work/short.in" --set T=60,90 --set dt=0.001 --bin "$binary" --out "$work/blocked" > "$work/blocked.out" 2>&1 || status=$?
+check "a sweep that cannot be laid out is refused: $(cat "$work/blocked.out")" \
+  test "$status" -eq 2 -a "$(cat "$work/blocked.out")" = "sweep: $work/blocked/T=90,dt=0.001,seed=1/run.in: Not a directory"
+check "it leaves the folder as it found it" test "$(ls -A "$work/blocked")" = "T=90,dt=0.001,seed=1"
+printf '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n{dt}\n{T}\xe9\nEXIT\n' > "$work/latin1.in"
+status=0
+"$sweep" "$work/latin1.in" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/latin1" > "$work/latin1.out" 2>&1 || status=$?
+check "a template that is not UTF-8 is refused in a line: $(cat "$work/latin1.out")" \
+  test "$status" -eq 2 -a "$(cat "$work/latin1.out")" = "sweep: $work/latin1.in: not UTF-8 text (byte 42): the answers are written as UTF-8"
+
+# A program ended by a signal: the point is named with the signal.
+printf '#!/bin/sh\nkill -KILL $$\n' > "$work/killed-argonmd"
+chmod +x "$work/killed-argonmd"
+status=0
+"$sweep" "$work/short.in" --set T=60 --set dt=0.001 --bin "$work/killed-argonmd" --out "$work/killed" > "$work/killed.out" 2>&1 || status=$?
+check "a point killed by a signal is named with it: $(cat "$work/killed.out")" \
+  grep -q "FAILED $work/killed/T=60,dt=0.001,seed=1 (status 137, killed by SIGKILL: " "$work/killed.out"
+
 status=0
 "$sweep" "$work/short.in" --set T=60,90 --set dt=0.001 --bin "$binary" --out "$work/grid" > "$work/other.out" 2>&1 || status=$?
 check "a folder holding another sweep is refused" test "$status" -eq 2
