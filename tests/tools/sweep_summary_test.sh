@@ -132,7 +132,13 @@ status=0
 "$summary" "$work/grid" > "$work/failed.out" 2>&1 || status=$?
 check "a point without a result makes the summary exit 1" test "$status" -eq 1
 check "its replicas are named: $(cat "$work/failed.out")" \
-  grep -q "no result for $work/grid/T=120,dt=0.002,seed=1: status 1" "$work/failed.out"
+  grep -q "no result for $work/grid/T=120,dt=0.002,seed=1: status 1:" "$work/failed.out"
+# A point ended by a signal (the shell's status 128 + 15) is named with it.
+echo 143 > "$work/grid/T=120,dt=0.002,seed=1/status"
+"$summary" "$work/grid" > "$work/killed.out" 2>&1 || true
+check "a point ended by a signal is named with it: $(cat "$work/killed.out")" \
+  grep -q "seed=1: status 143, killed by SIGTERM" "$work/killed.out"
+echo 1 > "$work/grid/T=120,dt=0.002,seed=1/status"
 check "its row is nan" test "$(summary_value "$work/grid/summary.tsv" 120 0.002 T_internal_K_mean)" = nan
 check "the other points keep their values" test "$(summary_value "$work/grid/summary.tsv" 60 0.001 replicas)" = 2
 
