@@ -13,11 +13,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 
 #include "io/fatal.h"
 #include "io/signals.h"
+#include "state/simulation_state.h"
 
 namespace {
 
@@ -55,6 +58,22 @@ bool IsFifo(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
+// The folder of `path` is there (a removed working folder keeps no links).
+bool FolderOfExists(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().string();
+  struct stat info {};
+  return ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && info.st_nlink > 0;
+}
+
+// A file that grows record by record, missing when a record comes, was
+// removed after the program started it: a new file from here on would lack
+// its beginning without a word.
+[[noreturn]] void FailOnRemovedFile(const std::string& path) {
+  FailWithMessage("cannot append to file '" + path +
+                      "': it was removed after the program started it, and what it held is lost",
+                  ExitInputOutput);
+}
+
 // Opens for writing without ever waiting. A FIFO would block the open until
 // a reader came, and the reader would see the end after the first record
 // anyway, as every record opens and closes the file: it is refused.
@@ -63,6 +82,7 @@ int OpenForWriting(const std::string& path, int flags) {
   if (descriptor < 0) {
     const int error_number = errno;
     if (error_number == ENXIO && IsFifo(path)) RefuseFifo(path);
+    if (error_number == ENOENT && (flags & O_CREAT) == 0 && FolderOfExists(path)) FailOnRemovedFile(path);
     FailOnFile("open", path, error_number);
   }
   struct stat info {};
@@ -77,7 +97,11 @@ int OpenForWriting(const std::string& path, int flags) {
 
 void WriteWhole(const std::string& path, std::string_view content, WriteMode mode) {
   StopIfInterrupted();  // between records, never inside one
-  const int descriptor = OpenForWriting(path, O_CREAT | (mode == WriteMode::Append ? O_APPEND : O_TRUNC));
+  std::set<std::string>& started = State.Files.Started;
+  const bool begun = mode == WriteMode::Append && started.contains(path);
+  const int descriptor = OpenForWriting(path, mode == WriteMode::Append ? (begun ? O_APPEND : O_APPEND | O_CREAT)
+                                                                        : O_CREAT | O_TRUNC);
+  if (mode == WriteMode::Replace) started.insert(path);
   // What a failed write is cut back to: the old end of an appended file, the
   // empty start of a rewritten one. Either way no cut-off record remains.
   const off_t old_length = RegularFileLength(descriptor);
@@ -208,6 +232,7 @@ void ReplaceFile(const std::string& path, std::string_view content) {
   }
   if (::close(descriptor) != 0) fail("close", errno);
   if (::rename(temporary.c_str(), target.path.c_str()) != 0) fail("replace", errno);
+  State.Files.Started.insert(path);
 }
 
 bool FileExists(const std::string& path) {

@@ -23,7 +23,9 @@ void WriteTextFile(const std::string& path, std::string_view content);
 // target that is no regular file (a device) is written in place.
 void ReplaceFile(const std::string& path, std::string_view content);
 
-// Appends `content`, creating the file if it is missing.
+// Appends `content`, creating the file if it is missing; but a file that
+// CreateEmptyFile or WriteTextFile started and that was removed since ends
+// the program (exit status 2) rather than grow again without its beginning.
 void AppendToFile(const std::string& path, std::string_view content);
 
 // True when a regular file of that name exists.

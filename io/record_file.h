@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-// Appends one record, creating the file if it is missing. The file is opened
-// and closed within the call; a failure ends the program (exit status 2).
+// Appends one record, creating the file if it is missing (see AppendToFile
+// for one removed after its start). The file is opened and closed within the
+// call; a failure ends the program (exit status 2).
 void AppendRecord(const std::string& path, std::span<const double> values);
 
 // Reads records of exactly `values_per_record` doubles, one at a time, into

@@ -1,5 +1,5 @@
-// What the console dialog and the progress line keep from one call to the
-// next. They are io/'s, but the records live here so that the one state
+// What the console dialog, the progress line and the files keep from one
+// call to the next. They are io/'s, but the records live here so that the one state
 // record holds them and ResetSimulationState starts them afresh with the
 // rest; io/ links state/ and fills them, state/ knows nothing of io/.
 #pragma once
@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 
 struct ConsoleState {
@@ -39,4 +40,11 @@ struct ProgressState {
   // error stays what it was for the whole run.
   std::optional<bool> OnTerminal;
   ProgressTask Task;
+};
+
+// The files that grow record by record which the program started (emptied,
+// or begun with their first lines): one of them missing when a record comes
+// was removed since, and is not begun again without its beginning.
+struct FilesState {
+  std::set<std::string> Started;
 };

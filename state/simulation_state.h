@@ -126,9 +126,10 @@ struct SimulationState {
   StructureFactorWorkspace SkWorkspace;
   KeptPairs GrPairs;  // the geometry of the g(r) sample's pairs
 
-  // The console dialog and the progress line of the session.
+  // The console dialog, the progress line and the files of the session.
   ConsoleState Console;
   ProgressState Progress;
+  FilesState Files;
 };
 
 extern SimulationState State;

@@ -359,6 +359,20 @@ TEST(WorkingDirectoryFaults, RemovedAtTheMenuStopsNamingTheNextFile) {
   EXPECT_NE(result.Stderr.find("'MD.answers'"), std::string::npos) << result.Stderr;
 }
 
+// The measurement log removed at the menu: the next run's first line ends
+// the program naming it, rather than begin a log without its header.
+TEST(WorkingDirectoryFaults, LogRemovedAtTheMenuStopsTheNextRunNamingIt) {
+  ScratchDirectory work;
+  RunOptions options;
+  options.Steps = {{MenuPrompt, 2, [&] { fs::remove(work.path() / "MD.thermo"); }, "MD\nCONSTV\n1\n2\nN\nN\nN\nEXIT\n"}};
+  const ProgramResult result = RunProgram(work.path(), ArgonStart + "MD\nCONSTV\n1\n2\nN\nN\nN\n", options);
+  EXPECT_TRUE(EndedByItself(result));
+  EXPECT_EQ(result.ExitStatus, 2);
+  EXPECT_EQ(result.Stderr, "argonmd: cannot append to file 'MD.thermo': it was removed after the program started it, "
+                           "and what it held is lost\n");
+  EXPECT_FALSE(fs::exists(work.path() / "MD.thermo"));
+}
+
 // Sample files changed between a sampled run (6 measurements of g(r) and
 // S(k)) and the analysis of both.
 constexpr int Measurements = 6;

@@ -204,6 +204,19 @@ TEST_F(FilesDeathTest, FolderThatDoesNotExist) {
               "cannot create file '" + path + "': No such file or directory");
 }
 
+// A growing file removed after its start is not started again without its
+// beginning: the next record ends the program, naming the file.
+TEST_F(FilesDeathTest, FileRemovedAfterItsStart) {
+  const std::string path = PathOf("MD.thermo");
+  WriteTextFile(path, "# header\n");
+  AppendToFile(path, "1\n");
+  fs::remove(path);
+  EXPECT_EXIT(AppendToFile(path, "2\n"), ::testing::ExitedWithCode(2),
+              "^argonmd: cannot append to file '" + path + "': it was removed after the program started it, and "
+              "what it held is lost\n$");
+  EXPECT_FALSE(fs::exists(path));
+}
+
 // Permission bits do not stop the superuser the tests may run as; a full
 // device does stop every write, and is seen only when the data is flushed.
 TEST_F(FilesDeathTest, DeviceWithNoSpaceLeft) {
