@@ -6,7 +6,9 @@
 # with numpy.genfromtxt(names=True), the plot is a PNG, and a point without a
 # result is named and left nan. Values and folders of any text reach gnuplot
 # as text, never as commands; a damaged replica is named and left out; a
-# failed plot keeps the picture it would have replaced.
+# failed plot keeps the picture it would have replaced, and so does a
+# picture cut off by a full disk; a failing standard output or a NumPy that
+# does not load is said as what it is.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 need gnuplot gnuplot-nox
@@ -195,6 +197,48 @@ status=0
 "$summary" "$work/one" > "$work/one.out" 2>&1 || status=$?
 check "a sweep of one value is summed up and plotted: $(cat "$work/one.out")" \
   test "$status" -eq 0 -a -s "$work/one/summary.png" -a "$(grep -c "sweep-summary:" "$work/one.out")" -eq 0
+
+# Standard output that cannot be written: said in a line, the files still
+# written, status 1.
+rm -f "$work/one/summary.tsv" "$work/one/summary.png"
+status=0
+"$summary" "$work/one" > /dev/full 2> "$work/full-stdout.err" || status=$?
+check "a report that cannot be written is said, status 1: $(cat "$work/full-stdout.err")" test "$status" -eq 1 -a \
+  "$(cat "$work/full-stdout.err")" = "sweep-summary: cannot write the report to standard output: No space left on device"
+check "the table and the plot are written all the same" test -s "$work/one/summary.tsv" -a -s "$work/one/summary.png"
+
+# NumPy that is there but does not load (too little memory, a part missing)
+# is not called missing: a stand-in package first on the path fails so.
+while IFS='|' read -r failure message; do
+  mkdir -p "$work/numpy-stand-in/numpy"
+  echo "$failure" > "$work/numpy-stand-in/numpy/__init__.py"
+  status=0
+  PYTHONPATH="$work/numpy-stand-in" "$summary" "$work/one" > /dev/null 2> "$work/numpy.err" || status=$?
+  check "a NumPy whose import raises '$failure' is said so: $(cat "$work/numpy.err")" \
+    test "$status" -eq 2 -a "$(cat "$work/numpy.err")" = "sweep-summary: $message"
+done <<'CASES'
+raise MemoryError|NumPy is installed but failed to load: MemoryError: no message
+raise ImportError("libopenblas.so.0: failed to map segment")|NumPy is installed but failed to load: ImportError: libopenblas.so.0: failed to map segment
+import numpy.core._lost|NumPy is damaged: No module named 'numpy.core'
+CASES
+
+# A full disk: gnuplot exits 0 with the picture cut off, which must not
+# replace the last one. A tmpfs filled up, in a mount namespace of the
+# test's own.
+if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2> /dev/null; then
+  echo "$test_name: the full-disk case is skipped: mounting a tmpfs needs root and unshare"
+else
+  mkdir "$work/full" "$work/full-result"
+  status=0
+  unshare --mount bash -c 'mount -t tmpfs -o size=400k tmpfs "$1" && cp -r "$2" "$1/sweep" &&
+    { dd if=/dev/zero of="$1/filler" bs=4k 2> /dev/null; truncate -s -8192 "$1/filler"; "$3" "$1/sweep"; status=$?
+      cp "$1/sweep/summary.png" "$4/"; ls -A "$1/sweep" > "$4/listing"; exit "$status"; }' \
+    _ "$work/full" "$work/one" "$summary" "$work/full-result" > "$work/full.out" 2>&1 || status=$?
+  check "on a full disk the cut-off picture is said, status 1: $(cat "$work/full.out")" test "$status" -eq 1 -a \
+    "$(grep -c "writing $work/full/sweep/summary.png failed: the picture gnuplot wrote is cut off" "$work/full.out")" -eq 1
+  check "the last picture is kept" cmp -s "$work/one/summary.png" "$work/full-result/summary.png"
+  check "no temporary is left" bash -c '! grep -q "^\." "$1"' _ "$work/full-result/listing"
+fi
 
 status=0
 "$summary" "$work" > "$work/none.out" 2>&1 || status=$?

@@ -5,7 +5,8 @@
 # resumes; a failing point is named with its message while the others
 # complete, and only it runs again; values cannot name paths outside the
 # sweep folder; malformed sweeps are refused before anything is written;
-# a point ended by a signal is named with it.
+# a point ended by a signal is named with it; a report that cannot be
+# written, a closed standard error and a full disk are said, not mistaken.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 
@@ -181,6 +182,40 @@ status=0
 "$sweep" "$work/short.in" --set T=60 --set dt=0.001 --bin "$work/killed-argonmd" --out "$work/killed" > "$work/killed.out" 2>&1 || status=$?
 check "a point killed by a signal is named with it: $(cat "$work/killed.out")" \
   grep -q "FAILED $work/killed/T=60,dt=0.001,seed=1 (status 137, killed by SIGKILL: " "$work/killed.out"
+
+# Standard output that cannot be written fails the finished sweep (status 1,
+# not a refusal), said on standard error; without a standard error the sweep
+# runs as it would.
+status=0
+"$sweep" "$work/short.in" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/full-stdout" > /dev/full 2> "$work/full-stdout.err" ||
+  status=$?
+check "a report that cannot be written exits 1: $(cat "$work/full-stdout.err")" test "$status" -eq 1 -a \
+  "$(cat "$work/full-stdout.err")" = "sweep: cannot write the report to standard output: No space left on device"
+check "the points still run" test "$(cat "$work/full-stdout/T=60,dt=0.001,seed=1/status")" = 0
+status=0
+"$sweep" "$work/short.in" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/no-stderr" > "$work/no-stderr.out" 2>&- ||
+  status=$?
+check "without a standard error the sweep runs: $(cat "$work/no-stderr.out")" \
+  test "$status" -eq 0 -a "$(cat "$work/no-stderr/T=60,dt=0.001,seed=1/status")" = 0
+
+# A full disk, where the point's status cannot be written: it is named as
+# unknown with the cause, not with a prompt of the dialog. A tmpfs filled up,
+# in a mount namespace of the test's own.
+if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2> /dev/null; then
+  echo "$test_name: the full-disk case is skipped: mounting a tmpfs needs root and unshare"
+else
+  mkdir "$work/full"
+  status=0
+  unshare --mount bash -c 'mount -t tmpfs -o size=300k tmpfs "$1" &&
+    "$2" "$3" --set T=60 --set dt=0.001 --out "$1/sweep" --bin "$4" > /dev/null &&
+    find "$1/sweep/T=60,dt=0.001,seed=1" "$1/sweep/joblog" ! -name run.in ! -type d -delete &&
+    { dd if=/dev/zero of="$1/filler" bs=4k 2> /dev/null; "$2" "$3" --set T=60 --set dt=0.001 --out "$1/sweep" --bin "$4"; }' \
+    _ "$work/full" "$sweep" "$work/short.in" "$binary" > "$work/full.out" 2>&1 || status=$?
+  check "on a full disk the point's status is unknown, its cause named: $(cat "$work/full.out")" \
+    test "$status" -eq 1 -a "$(grep -c "FAILED $work/full/sweep/T=60,dt=0.001,seed=1 (status unknown: No space left on device)" \
+    "$work/full.out")" -eq 1
+  check "the status that was not recorded is said" grep -q "T=60,dt=0.001,seed=1: status [0-9]* could not be recorded" "$work/full.out"
+fi
 
 status=0
 "$sweep" "$work/short.in" --set T=60,90 --set dt=0.001 --bin "$binary" --out "$work/grid" > "$work/other.out" 2>&1 || status=$?

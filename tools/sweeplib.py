@@ -1,0 +1,55 @@
+"""What tools/sweep and tools/sweep-summary share: standard files that may be
+closed (2>&-) or fail (a full disk), and the reading of a point's status."""
+
+import os
+import signal
+import sys
+
+stdout_fault = None  # why standard output could not be written, once it failed
+
+
+def keep_standard_files():
+    """Opens /dev/null on a closed standard descriptor: the next file opened
+    would take its number, and a child's messages would go into that file."""
+    for descriptor in (0, 1, 2):
+        try:
+            os.fstat(descriptor)
+        except OSError:
+            os.open(os.devnull, os.O_RDWR)  # the lowest free number: this one
+    if sys.stdout is None:
+        sys.stdout = open(1, "w", encoding="utf-8", errors="backslashreplace", closefd=False)
+    if sys.stderr is None:
+        sys.stderr = open(2, "w", encoding="utf-8", errors="backslashreplace", closefd=False)
+
+
+def say(text):
+    """Prints a line of the report on standard output. One that cannot be
+    written is remembered for stdout_failed, and the rest of the report goes
+    to /dev/null, so that Python's last flush raises nothing."""
+    global stdout_fault
+    if stdout_fault is not None:
+        return
+    try:
+        print(text, flush=True)
+    except OSError as fault:
+        stdout_fault = fault.strerror or str(fault)
+        os.dup2(os.open(os.devnull, os.O_WRONLY), 1)
+
+
+def stdout_failed(tool):
+    """Says on standard error that the report was lost, if it was."""
+    if stdout_fault is not None:
+        print(f"{tool}: cannot write the report to standard output: {stdout_fault}", file=sys.stderr)
+    return stdout_fault is not None
+
+
+def status_text(status):
+    """The status as the shell records it, with the signal that ended the
+    program when it is 128 + a signal's number; "status unknown" for a status
+    file that holds no number (it could not be written)."""
+    if not status.isdigit():
+        return "status unknown"
+    try:
+        return f"status {status}, killed by {signal.Signals(int(status) - 128).name}"
+    except ValueError:
+        return f"status {status}"
