@@ -56,7 +56,8 @@ export function writeWhole(target, text) {
   } catch (error) {
     // Only what this call created: the name is its own.
     fs.rmSync(partial, {force: true});
-    throw error;
+    // A failed write names no file (ENOSPC: no space left on device, write).
+    throw new Error(`cannot write ${target}: ${error.message}`);
   }
 }
 

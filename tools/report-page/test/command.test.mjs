@@ -88,6 +88,18 @@ test('an MD.thermo that is a FIFO or a folder is refused at once, naming it', (t
   }
 });
 
+test('a node killed by a signal is one line naming it, the old page kept', (t) => {
+  const folder = scratch(t);
+  fs.writeFileSync(path.join(folder, 'report.html'), 'the old page\n');
+  const bin = path.join(folder, 'bin');
+  fs.mkdirSync(bin);
+  fs.writeFileSync(path.join(bin, 'node'), '#!/bin/sh\nkill -SEGV $$\n', {mode: 0o755});
+  const made = spawnSync('bash', [tool, folder], {encoding: 'utf8', env: {...process.env, PATH: `${bin}:${process.env.PATH}`}});
+  assert.equal(made.status, 1);
+  assert.match(made.stderr, new RegExp(`^report: node was killed by SIGSEGV; ${folder}/report\\.html is left as it was\n$`));
+  assert.equal(fs.readFileSync(path.join(folder, 'report.html'), 'utf8'), 'the old page\n');
+});
+
 test('tools/run-example ends by writing the page of its run and saying where it is', (t) => {
   const example = spawnSync('bash', [path.resolve(here, '..', '..', 'run-example'), path.resolve(here, '..', '..', '..', 'examples', 'argon-constp.in')], {encoding: 'utf8'});
   assert.equal(example.status, 0, example.stderr);
