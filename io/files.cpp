@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -95,13 +94,17 @@ int OpenForWriting(const std::string& path, int flags) {
   return descriptor;
 }
 
+// A file this program started is appended to only while it is there (see
+// FailOnRemovedFile); any other is created when missing.
+int WriteFlags(const std::string& path, WriteMode mode) {
+  if (mode == WriteMode::Replace) return O_CREAT | O_TRUNC;
+  return State.Files.Started.contains(path) ? O_APPEND : O_APPEND | O_CREAT;
+}
+
 void WriteWhole(const std::string& path, std::string_view content, WriteMode mode) {
   StopIfInterrupted();  // between records, never inside one
-  std::set<std::string>& started = State.Files.Started;
-  const bool begun = mode == WriteMode::Append && started.contains(path);
-  const int descriptor = OpenForWriting(path, mode == WriteMode::Append ? (begun ? O_APPEND : O_APPEND | O_CREAT)
-                                                                        : O_CREAT | O_TRUNC);
-  if (mode == WriteMode::Replace) started.insert(path);
+  const int descriptor = OpenForWriting(path, WriteFlags(path, mode));
+  if (mode == WriteMode::Replace) State.Files.Started.insert(path);
   // What a failed write is cut back to: the old end of an appended file, the
   // empty start of a rewritten one. Either way no cut-off record remains.
   const off_t old_length = RegularFileLength(descriptor);
