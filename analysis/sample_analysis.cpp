@@ -562,9 +562,13 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
   const auto record_values = static_cast<std::size_t>(values_per_record);
   const auto expected = static_cast<std::size_t>(sample_count);
   const FoundRecords found = FindRecordsAtOnce(table.sample_file, record_values, expected, State.HeldSampleFileBytes);
-  if (!found.regular_file)
+  if (!found.regular_file) {
+    // The run's samples were there: say where they went before the reply.
+    if (StartedByThisProgram(table.sample_file))
+      WriteNote("note: " + std::string(table.sample_file) + ", where the last run wrote " + NumberText(expected) +
+                " samples, is missing or no regular file now");
     WriteLine(table.no_samples_line);
-  else if (const std::optional<RecordsInMemory>& held = found.held)
+  } else if (const std::optional<RecordsInMemory>& held = found.held)
     AnalyzeRecords(SamplesInMemory{held->first, held->stride, held->rows, true}, sample_count, record_values, table);
   else
     AnalyzeRecords(SampleFile{table.sample_file, record_values}, sample_count, record_values, table);

@@ -98,7 +98,7 @@ int OpenForWriting(const std::string& path, int flags) {
 // FailOnRemovedFile); any other is created when missing.
 int WriteFlags(const std::string& path, WriteMode mode) {
   if (mode == WriteMode::Replace) return O_CREAT | O_TRUNC;
-  return State.Files.Started.contains(path) ? O_APPEND : O_APPEND | O_CREAT;
+  return StartedByThisProgram(path) ? O_APPEND : O_APPEND | O_CREAT;
 }
 
 void WriteWhole(const std::string& path, std::string_view content, WriteMode mode) {
@@ -237,6 +237,8 @@ void ReplaceFile(const std::string& path, std::string_view content) {
   if (::rename(temporary.c_str(), target.path.c_str()) != 0) fail("replace", errno);
   State.Files.Started.insert(path);
 }
+
+bool StartedByThisProgram(const std::string& path) { return State.Files.Started.contains(path); }
 
 bool FileExists(const std::string& path) {
   struct stat info {};

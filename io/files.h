@@ -28,6 +28,10 @@ void ReplaceFile(const std::string& path, std::string_view content);
 // the program (exit status 2) rather than grow again without its beginning.
 void AppendToFile(const std::string& path, std::string_view content);
 
+// True when this program started or replaced the file (CreateEmptyFile,
+// WriteTextFile, ReplaceFile).
+bool StartedByThisProgram(const std::string& path);
+
 // True when a regular file of that name exists.
 bool FileExists(const std::string& path);
 

@@ -491,6 +491,12 @@ TEST_P(AnalysisInputFaults, AnalyseTheWholeRecordsUpToTheCountAndGoOn) {
   const std::string analysis_output = AfterMenu(result.Stdout, 2);
   if (Damage().RecordsUsed < 0) {
     EXPECT_NE(analysis_output.find("There are no "), std::string::npos) << analysis_output;
+    // Where the samples went is said when the file itself is gone.
+    if (!fs::is_regular_file(sample_file)) {
+      const std::string note = "argonmd: note: " + std::string(Analysis().SampleFile) + ", where the last run wrote " +
+                               std::to_string(Measurements) + " samples, is missing or no regular file now";
+      EXPECT_NE(result.Stderr.find(note), std::string::npos) << result.Stderr;
+    }
     EXPECT_FALSE(fs::exists(table));
     return;
   }
