@@ -100,6 +100,36 @@ test('a node killed by a signal is one line naming it, the old page kept', (t) =
   assert.equal(fs.readFileSync(path.join(folder, 'report.html'), 'utf8'), 'the old page\n');
 });
 
+// A full disk, made as tools/test-plots makes its own: a tmpfs filled to its
+// last page, mounted in a mount namespace of the test's own, so that it goes
+// when the test ends. Mounting needs root and unshare.
+const fullDiskSkip = process.getuid() !== 0 ? 'the full disk needs root to mount a tmpfs'
+  : spawnSync('unshare', ['--mount', 'true']).status !== 0 ? 'the full disk needs unshare --mount' : false;
+
+test('a full disk keeps the old page whole and is one line naming report.html', {skip: fullDiskSkip}, (t) => {
+  const full = path.join(scratch(t), 'full');
+  const result = path.join(scratch(t), 'result');
+  fs.mkdirSync(full);
+  fs.mkdirSync(result);
+  const script = `set -e
+mount -t tmpfs -o size=300k tmpfs "$1"
+cp "$4"/* "$1"/
+printf 'the old page\\n' > "$1/report.html"
+dd if=/dev/zero of="$1/filler" bs=4k 2> /dev/null || true
+truncate -s -4096 "$1/filler"
+status=0
+bash "$3" "$1" > "$2/stdout" || status=$?
+cp "$1/report.html" "$2"/
+ls -A "$1" > "$2/listing"
+exit "$status"`;
+  const made = spawnSync('unshare', ['--mount', 'bash', '-c', script, '_', full, result, tool, path.join(here, 'fixture')], {encoding: 'utf8'});
+  assert.equal(made.status, 1, made.stderr);
+  assert.equal(made.stderr, `report: cannot write ${full}/report.html: ENOSPC: no space left on device, write\n`);
+  assert.equal(fs.readFileSync(path.join(result, 'stdout'), 'utf8'), '', 'nothing is said written');
+  assert.equal(fs.readFileSync(path.join(result, 'report.html'), 'utf8'), 'the old page\n');
+  assert.deepEqual(fs.readFileSync(path.join(result, 'listing'), 'utf8').split('\n').filter((entry) => entry.startsWith('report.html.')), [], 'no temporary left');
+});
+
 test('tools/run-example ends by writing the page of its run and saying where it is', (t) => {
   const example = spawnSync('bash', [path.resolve(here, '..', '..', 'run-example'), path.resolve(here, '..', '..', '..', 'examples', 'argon-constp.in')], {encoding: 'utf8'});
   assert.equal(example.status, 0, example.stderr);
@@ -108,4 +138,21 @@ test('tools/run-example ends by writing the page of its run and saying where it 
   assert.ok(match, last);
   t.after(() => fs.rmSync(path.dirname(match[1]), {recursive: true, force: true}));
   assert.match(fs.readFileSync(match[1], 'utf8'), /^<!DOCTYPE html>/);
+});
+
+test('tools/run-example says on standard error when tools/plot-results fails, and goes on', (t) => {
+  // run-example runs the plot-results beside it, not one on PATH; a gnuplot
+  // on PATH that fails makes that one fail.
+  const bin = scratch(t);
+  fs.writeFileSync(path.join(bin, 'gnuplot'), '#!/bin/sh\nexit 1\n', {mode: 0o755});
+  const example = spawnSync('bash', [path.resolve(here, '..', '..', 'run-example')], {encoding: 'utf8', env: {...process.env, PATH: `${bin}:${process.env.PATH}`}});
+  const results = example.stdout.match(/^results are in (\S+) \(/m);
+  assert.ok(results, example.stdout);
+  const folder = results[1];
+  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
+  assert.equal(example.status, 0, example.stderr);
+  assert.ok(example.stderr.includes('plot-results: gnuplot could not plot OUTPUT_g_r; g_r.png is left as it was\n'), example.stderr);
+  assert.equal(example.stderr.trimEnd().split('\n').at(-1), `run-example: tools/plot-results could not make every plot (it said why above): run it again in ${folder}`);
+  assert.ok(example.stdout.includes(`results are in ${folder} (console output in console.txt, measurements in MD.thermo)\n`), 'no plots are said made');
+  assert.match(example.stdout.trimEnd().split('\n').at(-1), /^web page of the run: \S+\/report\.html \(open it in a browser\)$/);
 });
