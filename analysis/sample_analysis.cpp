@@ -184,11 +184,14 @@ using LaneGroup = std::array<double, Lanes>;
   for (; c < columns; ++c) sums[c] += row[c];
 }
 
-// The column sums of the first rows (at most max_rows), and the 1-based
-// number of the first row holding a value that is not finite (0 if none).
+// The column sums of the first rows (at most max_rows), the 1-based
+// number of the first row holding a value that is not finite (0 if none)
+// and, where every value is finite, the 1-based number of the first column
+// whose sum overflows (0 if none).
 struct ColumnSums {
   std::size_t rows = 0;
   std::size_t first_non_finite_row = 0;
+  std::size_t first_overflowing_column = 0;
   std::vector<double> sums;
 };
 
@@ -208,7 +211,8 @@ std::size_t FirstNonFiniteRow(const Source& source, std::size_t columns, std::si
 // A value that is not finite leaves its column's sum not finite from there
 // on (infinity plus a finite value is infinity, and NaN stays NaN), so
 // finite sums show finite values without a test of each; the rows are
-// searched only when a sum is not, which finite values may also give.
+// searched only when a sum is not, which finite values may also give (an
+// overflow).
 template <class Source>
 ColumnSums SumColumns(const Source& source, std::size_t columns, std::size_t max_rows) {
   ColumnSums result;
@@ -220,8 +224,11 @@ ColumnSums SumColumns(const Source& source, std::size_t columns, std::size_t max
     ++result.rows;
     AddRow(result.sums.data(), row, columns);
   }
-  if (!std::all_of(result.sums.begin(), result.sums.end(), [](double x) { return std::isfinite(x); }))
-    result.first_non_finite_row = FirstNonFiniteRow(source, columns, result.rows);
+  const auto not_finite = std::find_if(result.sums.begin(), result.sums.end(), [](double x) { return !std::isfinite(x); });
+  if (not_finite == result.sums.end()) return result;
+  result.first_non_finite_row = FirstNonFiniteRow(source, columns, result.rows);
+  if (result.first_non_finite_row == 0)
+    result.first_overflowing_column = static_cast<std::size_t>(not_finite - result.sums.begin()) + 1;
   return result;
 }
 
@@ -529,8 +536,7 @@ void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_
     FailWithMessage(sample_file + " record " + NumberText(column_sums.first_non_finite_row) +
                         " holds a value that is not a number",
                     ExitInputOutput);
-  for (std::size_t c = 0; c < record_values; ++c)
-    if (!std::isfinite(column_sums.sums[c])) FailOnOverflow(table, c + 1);
+  if (column_sums.first_overflowing_column != 0) FailOnOverflow(table, column_sums.first_overflowing_column);
   if (records < expected) {
     const std::string damage = RecordDamageText(sample_file, record_values, records);
     WriteNote("note: only " + NumberText(records) + " of the " + NumberText(expected) + " samples expected in " +

@@ -199,10 +199,6 @@ std::optional<RecordsInMemory> HeldRecords(const OpenFile& file, const struct st
   return records;
 }
 
-}  // namespace
-
-namespace {
-
 // The 4-byte marker at `offset`, if the file has one there.
 std::optional<std::uint64_t> MarkerAt(int descriptor, off_t offset) {
   unsigned char bytes[MarkerBytes];
