@@ -32,7 +32,9 @@ function panel(id, draw) {
     draw($(id));
   } catch (error) {
     console.error(`report: ${id}:`, error);
-    note($(id), `This part could not be drawn: ${error.message}`);
+    // Libraries may throw a string or anything else, not only an Error.
+    const reason = error instanceof Error ? error.message : String(error);
+    note($(id), `This part could not be drawn: ${reason}`);
   }
 }
 
@@ -65,7 +67,7 @@ function drawSession(container) {
   for (const run of data.runs) {
     const sampled = [run.g_r && 'g(r)', run.S_k && 'S(k)', run.positions && 'positions'].filter(Boolean).join(', ') || '–';
     const span = `${run.start_ps.toFixed(3)} – ${run.end_ps.toFixed(3)}`;
-    runs.append(element('tr', {}, ...[run.number, orDash(run.kind), orDash(run.ensemble), run.interval, run.measurements, run.pressure_Pa, sampled, span, run.rows].map((v) => element('td', {}, String(v)))));
+    runs.append(element('tr', {}, ...[run.number, orDash(run.kind), orDash(run.ensemble), run.interval, run.measurements, run.pressure_Pa === '-' ? '–' : orDash(run.pressure_Pa), sampled, span, run.rows].map((v) => element('td', {}, String(v)))));
   }
   container.append(element('h3', {}, 'Runs of the session'), runs);
   for (const text of data.notes.session) note(container, text);
@@ -99,17 +101,29 @@ function layerColour(fraction) {
   return `rgb(${mix.join(',')})`;
 }
 
+function webglOffered() {
+  const canvas = document.createElement('canvas');
+  return Boolean(canvas.getContext('webgl2') ?? canvas.getContext('webgl'));
+}
+
+const NoWebGL = 'This browser offers no WebGL (switched off, or its graphics driver blocked), so the trajectory cannot be shown; the rest of the page does not need it.';
+
 function drawTrajectory(container) {
   const t = data.trajectory;
   for (const text of data.notes.trajectory) note(container, text);
   if (!t) return;
   if (typeof $3Dmol === 'undefined') throw new Error('3Dmol.js did not load');
+  // Asked first: without WebGL the viewer throws a bare string, not a reason.
+  if (!webglOffered()) {
+    note(container, NoWebGL);
+    return;
+  }
   const holder = element('div', {id: 'viewer', class: 'viewer'});
   container.append(holder);
   const viewer = $3Dmol.createViewer(holder, {backgroundColor: 'white', antialias: true});
   if (!viewer) {
     holder.remove();
-    note(container, 'This browser offers no WebGL, so the trajectory cannot be shown.');
+    note(container, NoWebGL);
     return;
   }
   const positions = decodePositions(t.positions);

@@ -124,13 +124,16 @@ describe('report page in Chromium', {skip}, () => {
       assert.equal(made.status, 0, `tools/report ${folder}: ${made.stderr}`);
       assert.match(made.stdout, /^wrote .*report\.html \(\d+\.\d MB\)\n$/);
     }
-    const args = ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run'];
+    context = await launch('profile', ['--use-gl=swiftshader', '--enable-unsafe-swiftshader']);
+  });
+
+  async function launch(profile, graphics) {
+    const args = [...graphics, '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), {
+    return chromium.launchPersistentContext(path.join(scratch, profile), {
       executablePath: browserPath, headless: true, args, viewport: {width: 1200, height: 900},
     });
-  });
+  }
 
   after(async () => {
     await context?.close();
@@ -139,8 +142,8 @@ describe('report page in Chromium', {skip}, () => {
 
   // Opens the report of `name` and records every console error, uncaught
   // exception and request that leaves the file.
-  async function open(name) {
-    const page = await context.newPage();
+  async function open(name, browser = context) {
+    const page = await browser.newPage();
     const faults = [];
     page.on('console', (message) => message.type() === 'error' && faults.push(`console: ${message.text()}`));
     page.on('pageerror', (error) => faults.push(`exception: ${error.message}`));
@@ -205,7 +208,8 @@ describe('report page in Chromium', {skip}, () => {
       assert.equal(await page.locator('#runs-table tr').count(), 1 + runs.length);
       const text = await page.locator('#session').innerText();
       const expected = [system.lattice, system.N, `${system.density_cm3} cm⁻³`, `${system.sigma_A} Å`, `${system.epsilon_K} K`, `${system.mass_u} u`, `${system.dt_fs} fs`, system.seed];
-      for (const [, , kind, ensemble, pressure] of runs) expected.push(kind, ensemble, pressure);
+      // A run without a target pressure shows the page's dash.
+      for (const [, , kind, ensemble, pressure] of runs) expected.push(kind, ensemble, pressure === '-' ? '–' : pressure);
       for (const value of expected) assert.ok(text.includes(value), `the session panel shows ${value}`);
       await page.close();
     });
@@ -342,5 +346,18 @@ describe('report page in Chromium', {skip}, () => {
     assert.equal(await page.evaluate(() => Object.keys(argonReport.charts).sort().join(' ')), 'energy pressure temperature volume');
     if (shots) await page.screenshot({path: path.join(shots, 'bare-page.png'), fullPage: true});
     await page.close();
+  });
+
+  test('a browser without WebGL says so in place of the viewer and draws the rest', async () => {
+    const plain = await launch('profile-no-webgl', ['--disable-3d-apis']);
+    try {
+      const {page, faults} = await open('fixture', plain);
+      assert.deepEqual(faults, []);
+      assert.equal(await page.locator('#viewer').count(), 0);
+      assert.match(await page.locator('#trajectory .note').innerText(), /^This browser offers no WebGL .*the rest of the page does not need it\.$/);
+      assert.equal(await page.evaluate(() => Object.keys(argonReport.charts).sort().join(' ')), 'S_k energy g_r pressure temperature volume');
+    } finally {
+      await plain.close();
+    }
   });
 });
