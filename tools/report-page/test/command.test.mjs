@@ -76,6 +76,27 @@ test('a folder without a run, or no folder, is refused with one line', (t) => {
   assert.deepEqual(fs.readdirSync(empty), [], 'nothing written');
 });
 
+test('the tools answer --help with their usage and refuse wrong arguments before any work', (t) => {
+  const runExample = path.resolve(here, '..', '..', 'run-example');
+  const fixtureFolder = path.join(here, 'fixture');
+  // tool | arguments | status | what standard error (or, for --help, standard output) begins with
+  const cases = [
+    [tool, ['--help'], 0, /^usage: tools\/report \[DIR\]/],
+    [tool, ['--page'], 1, /^report: unknown option --page \(a folder of that name: tools\/report \.\/--page\)\n/],
+    [tool, [fixtureFolder, fixtureFolder], 1, /^report: one folder at most\n/],
+    [runExample, ['-h'], 0, /^usage: tools\/run-example \[ANSWERS\]/],
+    [runExample, ['--fast'], 2, /^run-example: unknown option --fast\n/],
+    [runExample, ['no-such.in'], 2, /^run-example: no-such.in is no answer file\n$/],
+  ];
+  const before = fs.readdirSync(fixtureFolder).sort();
+  for (const [command, args, status, text] of cases) {
+    const ran = spawnSync('bash', [command, ...args], {encoding: 'utf8'});
+    assert.equal(ran.status, status, `${path.basename(command)} ${args.join(' ')}: ${ran.stderr}`);
+    assert.match(status === 0 ? ran.stdout : ran.stderr, text);
+  }
+  assert.deepEqual(fs.readdirSync(fixtureFolder).sort(), before, 'no page written into the fixture');
+});
+
 test('an MD.thermo that is a FIFO or a folder is refused at once, naming it', (t) => {
   for (const [kind, make] of [['a FIFO', (file) => assert.equal(spawnSync('mkfifo', [file]).status, 0)], ['a folder', (file) => fs.mkdirSync(file)]]) {
     const folder = scratch(t);
