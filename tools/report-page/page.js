@@ -69,7 +69,8 @@ function drawSession(container) {
     const span = `${run.start_ps.toFixed(3)} – ${run.end_ps.toFixed(3)}`;
     runs.append(element('tr', {}, ...[run.number, orDash(run.kind), orDash(run.ensemble), run.interval, run.measurements, run.pressure_Pa === '-' ? '–' : orDash(run.pressure_Pa), sampled, span, run.rows].map((v) => element('td', {}, String(v)))));
   }
-  container.append(element('h3', {}, 'Runs of the session'), runs);
+  // A narrow window scrolls the table, not the page.
+  container.append(element('h3', {}, 'Runs of the session'), element('div', {class: 'table-scroll'}, runs));
   for (const text of data.notes.session) note(container, text);
 }
 
@@ -246,7 +247,11 @@ function runMarks(u) {
     ctx.fillStyle = '#555';
     ctx.font = `${11 * px}px system-ui, sans-serif`;
     ctx.textBaseline = 'bottom';
-    ctx.fillText(`run ${run.number} ${run.kind} ${run.ensemble}`.trim(), left + 4 * px, bbox.top - 3 * px);
+    // The longest label that fits before the next run's line (narrow charts, many runs).
+    const room = Math.min(right, bbox.left + bbox.width) - left - 8 * px;
+    const text = [`run ${run.number} ${run.kind} ${run.ensemble}`.trim(), `run ${run.number}`, `${run.number}`]
+      .find((label) => ctx.measureText(label).width <= room);
+    if (text) ctx.fillText(text, left + 4 * px, bbox.top - 3 * px);
   });
   ctx.restore();
 }

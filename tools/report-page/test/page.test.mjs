@@ -348,6 +348,15 @@ describe('report page in Chromium', {skip}, () => {
     await page.close();
   });
 
+  test('in a narrow window the page does not scroll sideways: the runs table scrolls in its panel', async () => {
+    const {page} = await open('constp');
+    await page.setViewportSize({width: 480, height: 900});
+    await page.waitForTimeout(200);
+    const widths = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+    assert.ok(widths[0] <= widths[1], `page ${widths[0]} px wide in a window of ${widths[1]}`);
+    await page.close();
+  });
+
   test('a browser without WebGL says so in place of the viewer and draws the rest', async () => {
     const plain = await launch('profile-no-webgl', ['--disable-3d-apis']);
     try {
