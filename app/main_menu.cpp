@@ -69,6 +69,9 @@ void WarnOnImplausibleRun() {
               MessageReal(FemtosecondsOf(State.TimeStep)) + " fs, " + (State.TimeStep < 0.0 ? "beyond -" : "above ") +
               MessageReal(LongestPlausibleStepSeconds * 1e15) +
               " fs: atoms may meet closer than the potential table reaches (" + TenFemtosecondsHere() + ")");
+  if (State.TimeStep == 0.0)
+    WriteNote("warning: the time step is 0: the atoms will not move, and every measurement repeats the start (" +
+              TenFemtosecondsHere() + ")");
   const double hottest = KelvinOf(HighestPlausibleTemperatureInEpsilon);
   if (State.Temperature > hottest)
     WriteNote("warning: the temperature " + FormatFreeReal(State.Temperature) + " K is above " +

@@ -167,6 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: warning: the time step -0.002 is -21.79 fs, beyond -20 fs: atoms may meet closer than the "
                 "potential table reaches \\(0.0009177 is 10 fs here\\)\n",
                 "", ArgonStart + "EXIT\n"},
+        Message{"ZeroTimeStep", RunOf("0", "120") + "EXIT\n", 0,
+                "argonmd: warning: the time step is 0: the atoms will not move, and every measurement repeats the "
+                "start \\(0.0009177 is 10 fs here\\)\n",
+                "", ArgonStart + "EXIT\n"},
         Message{"ShortBackwardTimeStep", RunOf("-0.0015", "120") + "EXIT\n", 0, "", "", ArgonStart + "EXIT\n"},
         Message{"HotterThanAnyCondensedPhase", RunOf("0.001", "1200") + "EXIT\n", 0,
                 "argonmd: warning: the temperature 1200 K is above 10 epsilon \\(1198 K\\), far above any condensed "
