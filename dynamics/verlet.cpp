@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "analysis/extxyz.h"
@@ -89,7 +90,39 @@ double Measure(int m, bool skip_sampling, bool calc_gr, bool calc_sk, bool print
   return kinetic_energy;
 }
 
+// The files of a long run can outgrow the disk: said after the first
+// measurement, from what it wrote, rather than hours later at the full disk.
+void WarnIfTheDiskFillsFirst(std::uintmax_t bytes_at_start, int measurements) {
+  if (measurements < 2) return;
+  const std::uintmax_t now = StartedFilesBytes();
+  const std::optional<std::uintmax_t> free_bytes = WorkingFolderFreeBytes();
+  if (now <= bytes_at_start || !free_bytes) return;
+  const std::string warning = DiskShortfallWarning(now - bytes_at_start, measurements, *free_bytes);
+  if (!warning.empty()) WriteNote(warning);
+}
+
+std::string ByteText(double bytes) {
+  if (bytes >= 1e9) return MessageReal(bytes / 1e9) + " GB";
+  if (bytes >= 1e6) return MessageReal(bytes / 1e6) + " MB";
+  if (bytes >= 1e3) return MessageReal(bytes / 1e3) + " kB";
+  return MessageReal(bytes) + " bytes";
+}
+
 }  // namespace
+
+std::string DiskShortfallWarning(std::uintmax_t first_measurement_bytes, int measurements, std::uintmax_t free_bytes) {
+  if (first_measurement_bytes == 0 || measurements < 2) return {};
+  const auto left = static_cast<std::uintmax_t>(measurements - 1);
+  const std::uintmax_t whole = free_bytes / first_measurement_bytes;  // further measurements that fit
+  if (whole >= left) return {};
+  const double needed = static_cast<double>(first_measurement_bytes) * static_cast<double>(left);
+  return "warning: this run's files will grow by about " + ByteText(needed) + " more (" +
+         ByteText(static_cast<double>(first_measurement_bytes)) + " a measurement), but the disk of the working "
+         "folder has " + ByteText(static_cast<double>(free_bytes)) + " free: it will be full at about measurement " +
+         FormatFreeInteger(static_cast<long long>(whole) + 2) + " of " + FormatFreeInteger(measurements) +
+         " (the files keep whole records up to there); measure less often, leave out positions or samples, or "
+         "make room";
+}
 
 void AdvancePositions(double dt, double dt2) {
   const int count = 3 * State.NumAtoms;
@@ -116,6 +149,7 @@ void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool sk
   const int interval = State.MeasureInterval;
   double kinetic_energy_sum = 0.0;
   std::int64_t step = 0;
+  const std::uintmax_t bytes_at_start = StartedFilesBytes();
   for (int m = 1; m <= num_measurements; ++m) {
     for (int k = 1; k <= interval; ++k) {
       State.CurrentStep = ++step;
@@ -124,6 +158,7 @@ void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool sk
     }
     const double e_k = Measure(m, skip_sampling, calc_gr, calc_sk, print_positions);
     kinetic_energy_sum = e_k + kinetic_energy_sum;
+    if (m == 1) WarnIfTheDiskFillsFirst(bytes_at_start, num_measurements);
   }
   EndProgress();
   // No measurement, no mean: 0 rather than 0 / 0.

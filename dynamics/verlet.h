@@ -4,6 +4,9 @@
 // coordinates; every atom has mass 1.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // Positions: s := wrap((s + dt sdot) + a dt2 0.5) for atoms 1 ... N, with
 // dt2 = dt dt formed once by the caller's step. A wrapped coordinate
 // outside [0, 1] means the atom moved half a box edge or more: the program
@@ -25,5 +28,10 @@ using TimeStepRoutine = void (*)(double dt, bool measured);
 // MeanKineticEnergy, in the state and in mean_kinetic_energy, to N times the
 // mean kinetic energy per atom; with no measurement (NumMeasurements <= 0)
 // it is 0.
+// The warning for a run of `measurements` whose files grew by
+// `first_measurement_bytes` at its first measurement, with `free_bytes`
+// left on the disk after it: empty when the rest fits.
+std::string DiskShortfallWarning(std::uintmax_t first_measurement_bytes, int measurements, std::uintmax_t free_bytes);
+
 void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool skip_sampling, bool calc_gr,
                  bool calc_sk, bool print_positions);

@@ -25,8 +25,8 @@ namespace {
 }  // namespace
 
 void WriteNote(std::string_view message) {
-  EndProgress();
-  std::cout.flush();  // the line stands after the console text it is about
+  ClearProgressLine();  // a note during a run leaves its progress line to come back
+  std::cout.flush();    // the line stands after the console text it is about
   std::cerr << "argonmd: " << message << '\n';
 }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -239,6 +240,21 @@ void ReplaceFile(const std::string& path, std::string_view content) {
 }
 
 bool StartedByThisProgram(const std::string& path) { return State.Files.Started.contains(path); }
+
+std::uintmax_t StartedFilesBytes() {
+  std::uintmax_t total = 0;
+  for (const std::string& path : State.Files.Started) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) total += static_cast<std::uintmax_t>(info.st_size);
+  }
+  return total;
+}
+
+std::optional<std::uintmax_t> WorkingFolderFreeBytes() {
+  struct statvfs disk {};
+  if (::statvfs(".", &disk) != 0) return std::nullopt;
+  return static_cast<std::uintmax_t>(disk.f_bavail) * static_cast<std::uintmax_t>(disk.f_frsize);
+}
 
 bool FileExists(const std::string& path) {
   struct stat info {};

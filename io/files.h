@@ -6,6 +6,8 @@
 // are followed; devices such as /dev/null are written in place.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,13 @@ void AppendToFile(const std::string& path, std::string_view content);
 // True when this program started or replaced the file (CreateEmptyFile,
 // WriteTextFile, ReplaceFile).
 bool StartedByThisProgram(const std::string& path);
+
+// The bytes that the regular files this program started hold now.
+std::uintmax_t StartedFilesBytes();
+
+// The bytes a program without special rights may still write on the disk of
+// the working folder; nothing where the system cannot say.
+std::optional<std::uintmax_t> WorkingFolderFreeBytes();
 
 // True when a regular file of that name exists.
 bool FileExists(const std::string& path);

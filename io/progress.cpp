@@ -125,6 +125,12 @@ void EndProgress() {
   Task() = {};
 }
 
+void ClearProgressLine() {
+  if (!Task().Drawn) return;
+  WriteAll(EraseLine);
+  Task().Drawn = false;
+}
+
 void SetProgressOutputForTesting(int descriptor, std::function<double()> clock_seconds) {
   Progress() = {descriptor, std::move(clock_seconds), {}, {}};
 }

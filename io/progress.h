@@ -26,6 +26,10 @@ void UpdateProgress(int done);
 // Erases the line if one was drawn; nothing otherwise.
 void EndProgress();
 
+// Erases the line if one was drawn and keeps the task: a note may stand
+// between two updates, and the next update draws the line again below it.
+void ClearProgressLine();
+
 // Tests: the descriptor the line goes to (only if it is a terminal) and the
 // clock in seconds; the defaults, 2 and the monotonic clock, come back with
 // ResetSimulationState.

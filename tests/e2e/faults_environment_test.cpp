@@ -7,8 +7,10 @@
 // file whole.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -254,4 +256,36 @@ TEST(OneRunPerFolder, ProgramsInOtherFoldersAreNotHeldUp) {
   EXPECT_EQ(beside.ExitStatus, 0) << beside.Stderr;
 }
 
+// A disk too small for a long run: after the first measurement one warning
+// says that the files will not fit and about where the disk fills, and the
+// run goes on to the full disk, which stops it as always. The disk is a
+// 3 MB tmpfs in a mount namespace of the program's own (as root, or with
+// user namespaces), mounted over the working folder; skipped where none
+// can be made.
+TEST(SmallDisk, TheFirstMeasurementWarnsThatTheRunWillNotFitAndTheRunGoesOn) {
+  ScratchDirectory work;
+  RunOptions options;
+  options.Binary = "/usr/bin/unshare";
+  options.Arguments = {"--mount", "sh", "-c",
+                       "mount -t tmpfs -o size=3m tmpfs \"$PWD\" || exit 99; cd \"$PWD\" && exec \"$0\"", ARGONMD_BINARY};
+  if (::geteuid() != 0) options.Arguments.insert(options.Arguments.begin(), "--map-root-user");
+  if (!fs::exists(options.Binary)) GTEST_SKIP() << "no " << options.Binary << " (Debian: util-linux)";
+  // About 15 kB a measurement with every sample and both trajectories: 6 MB for 400.
+  const ProgramResult result = RunProgram(work.path(), ArgonStart + "MD\nCONSTV\n1\n400\nY\nY\nY\nEXIT\n", options);
+  if (result.ExitStatus == 99 || result.Stderr.rfind("unshare:", 0) == 0)
+    GTEST_SKIP() << "no tmpfs of the test's own can be mounted here: " << result.Stderr;
+  EXPECT_EQ(result.ExitStatus, 2);
+  const std::vector<std::string> messages = MessageLines(result.Stderr);
+  ASSERT_EQ(messages.size(), 2u) << result.Stderr;
+  EXPECT_TRUE(std::regex_match(messages[0],
+                               std::regex("argonmd: warning: this run's files will grow by about [56]\\.[0-9]+ MB more "
+                                          "\\(1[0-9]\\.[0-9]+ kB a measurement\\), but the disk of the working folder "
+                                          "has [23]\\.[0-9]+ MB free: it will be full at about measurement "
+                                          "(1[5-9][0-9]|2[0-9][0-9]) of 400 \\(the files keep whole records up to "
+                                          "there\\); .*make room")))
+      << messages[0];
+  EXPECT_NE(messages[1].find("No space left on device"), std::string::npos) << messages[1];
+}
+
 }  // namespace
+

@@ -202,4 +202,24 @@ TEST_F(Progress, NewTaskErasesTheLineOfTheOpenOne) {
   EXPECT_EQ(Drain(reader), "");
 }
 
+// A note written during the run (a warning on standard error, the same
+// descriptor here) clears the line and stands alone; the next update draws
+// the line again at once, below the note.
+TEST_F(Progress, ANoteDuringTheTaskClearsTheLineWhichComesBack) {
+  const int reader = OpenTerminal();
+  ASSERT_GE(reader, 0);
+  BeginProgress("MD run: measurement", 10);
+  FakeNow = 101.5;
+  UpdateProgress(1, 120.0, -7.0);
+  ASSERT_NE(Drain(reader), "");
+  ClearProgressLine();
+  EXPECT_EQ(Drain(reader), "\r\x1b[K");
+  FakeNow = 101.6;  // within the quarter second that would hold back a redraw
+  UpdateProgress(2, 120.0, -7.0);
+  EXPECT_EQ(Drain(reader), "\rMD run: measurement 2 of 10, 0:02 elapsed, 0:06 left, T 120.00 K, U -7.00000 eps/atom\x1b[K");
+  EndProgress();
+  EXPECT_EQ(Drain(reader), "\r\x1b[K");
+}
+
 }  // namespace
+
