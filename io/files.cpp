@@ -252,7 +252,9 @@ std::uintmax_t StartedFilesBytes() {
 
 std::optional<std::uintmax_t> WorkingFolderFreeBytes() {
   struct statvfs disk {};
-  if (::statvfs(".", &disk) != 0) return std::nullopt;
+  // A file system that reports no size at all (some network and virtual
+  // ones) says nothing of its free space either.
+  if (::statvfs(".", &disk) != 0 || disk.f_blocks == 0) return std::nullopt;
   return static_cast<std::uintmax_t>(disk.f_bavail) * static_cast<std::uintmax_t>(disk.f_frsize);
 }
 

@@ -38,7 +38,8 @@ bool StartedByThisProgram(const std::string& path);
 std::uintmax_t StartedFilesBytes();
 
 // The bytes a program without special rights may still write on the disk of
-// the working folder; nothing where the system cannot say.
+// the working folder; nothing where the system cannot say (or reports a
+// disk of no size).
 std::optional<std::uintmax_t> WorkingFolderFreeBytes();
 
 // True when a regular file of that name exists.
