@@ -119,12 +119,22 @@ bool ReadLine(std::string& line) {
   }
 }
 
+// Some editors begin a text file with the UTF-8 byte-order mark; before the
+// first answer it would be read as part of it.
+void SkipByteOrderMark(std::string& line) {
+  constexpr std::string_view Mark = "\xEF\xBB\xBF";
+  if (Console().LinesRead != 1 || !line.starts_with(Mark)) return;
+  line.erase(0, Mark.size());
+  WriteNote("note: the input begins with a UTF-8 byte-order mark (as some editors save text); it is skipped");
+}
+
 // The next answer: the first value of the next non-blank line. A line that
 // opens with a comma gives an empty value.
 std::string ReadToken(std::string_view what) {
   FlushConsole();  // the prompt is on screen before we wait
   std::string line;
   while (ReadLine(line)) {
+    SkipByteOrderMark(line);
     std::size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;
     if (start == line.size()) continue;

@@ -167,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: warning: the time step -0.002 is -21.79 fs, beyond -20 fs: atoms may meet closer than the "
                 "potential table reaches \\(0.0009177 is 10 fs here\\)\n",
                 "", ArgonStart + "EXIT\n"},
+        // As a Windows editor saves text: the mark is no part of the first answer.
+        Message{"ByteOrderMarkBeforeTheFirstAnswer", "\xEF\xBB\xBF" + ArgonStart + "EXIT\n", 0,
+                "argonmd: note: the input begins with a UTF-8 byte-order mark \\(as some editors save text\\); it "
+                "is skipped\n",
+                "", ArgonStart + "EXIT\n"},
         Message{"ZeroTimeStep", RunOf("0", "120") + "EXIT\n", 0,
                 "argonmd: warning: the time step is 0: the atoms will not move, and every measurement repeats the "
                 "start \\(0.0009177 is 10 fs here\\)\n",
