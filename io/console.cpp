@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -119,6 +120,24 @@ bool ReadLine(std::string& line) {
   }
 }
 
+// "0,001" is the answer 0, as the classic dialog reads it: a comma ends a
+// value. Where a whole number is cut so by a comma before more digits, the
+// writer most likely meant a decimal comma.
+void NoteDecimalComma(std::string_view line, std::size_t start, std::size_t end) {
+  if (end + 1 >= line.size() || line[end] != ',' || !IsDigit(line[end + 1])) return;
+  std::string_view whole = line.substr(start, end - start);
+  if (!whole.empty() && IsSign(whole.front())) whole.remove_prefix(1);
+  if (whole.empty() || !std::all_of(whole.begin(), whole.end(), IsDigit)) return;
+  std::size_t next = end + 1;
+  while (next < line.size() && !IsDelimiter(line[next])) ++next;
+  const std::string typed(line.substr(start, next - start));
+  std::string meant = typed;
+  meant[end - start] = '.';
+  WriteNote("note: the answer \"" + MessageText(typed) + "\" is read as " + MessageText(line.substr(start, end - start)) +
+            ": a comma ends an answer and the rest of its line is ignored (a decimal needs a point: " +
+            MessageText(meant) + ")");
+}
+
 // Some editors begin a text file with the UTF-8 byte-order mark; before the
 // first answer it would be read as part of it.
 void SkipByteOrderMark(std::string& line) {
@@ -141,6 +160,7 @@ std::string ReadToken(std::string_view what) {
     std::size_t end = start;
     while (end < line.size() && !IsDelimiter(line[end])) ++end;
     std::string token = line.substr(start, end - start);
+    NoteDecimalComma(line, start, end);
     RecordAnswer(token);
     return token;
   }

@@ -172,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: note: the input begins with a UTF-8 byte-order mark \\(as some editors save text\\); it "
                 "is skipped\n",
                 "", ArgonStart + "EXIT\n"},
+        // A decimal comma: the answer is the whole number before it, as the classic dialog reads it,
+        // with a note; a comma before anything but a digit ends an answer without one.
+        Message{"DecimalCommaInTheTemperature", RunOf("0.001", "120,5 K") + "EXIT\n", 0,
+                "argonmd: note: the answer \"120,5\" is read as 120: a comma ends an answer and the rest of its "
+                "line is ignored \\(a decimal needs a point: 120.5\\)\n",
+                "", ArgonStart + "EXIT\n"},
+        Message{"CommaBeforeAWord", ArgonStart + "MD,CONSTV\nCONSTV\n10\n2\nN\nN\nN\nEXIT\n", 0, "", "",
+                ArgonStart + "MD\nCONSTV\n10\n2\nN\nN\nN\nEXIT\n"},
         Message{"ZeroTimeStep", RunOf("0", "120") + "EXIT\n", 0,
                 "argonmd: warning: the time step is 0: the atoms will not move, and every measurement repeats the "
                 "start \\(0.0009177 is 10 fs here\\)\n",
