@@ -77,8 +77,21 @@ Action RefuseArgument(std::string_view message) {
   return Action::Refused;
 }
 
+// A file name as a shell reads it back: quoted unless it is plain.
+std::string ShellWord(std::string_view name) {
+  const bool plain = name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/+-") ==
+                     std::string_view::npos;
+  if (plain) return std::string(name);
+  std::string quoted = "'";
+  for (const char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 Action RefuseUnknown(std::string_view argument) {
   RefuseArgument("unknown argument '" + std::string(argument) + "'");
+  // The commonest slip: the answer file named where it should be redirected.
+  if (!argument.empty() && argument.front() != '-' && FileExists(std::string(argument)))
+    WriteNote("the answers are read from standard input: argonmd < " + ShellWord(argument));
   std::cerr << Usage();
   return Action::Refused;
 }

@@ -133,7 +133,8 @@ void NoteDecimalComma(std::string_view line, std::size_t start, std::size_t end)
   const std::string typed(line.substr(start, next - start));
   std::string meant = typed;
   meant[end - start] = '.';
-  WriteNote("note: the answer \"" + MessageText(typed) + "\" is read as " + MessageText(line.substr(start, end - start)) +
+  const std::string read = MessageText(line.substr(start, end - start));
+  WriteNote("note: the answer \"" + MessageText(typed) + "\" is read as " + read +
             ": a comma ends an answer and the rest of its line is ignored (a decimal needs a point: " +
             MessageText(meant) + ")");
 }

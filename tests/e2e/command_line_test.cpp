@@ -4,7 +4,10 @@
 // status 2. A refusal reads no dialog and leaves no file behind.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <string>
+#include <utility>
 
 #include "e2e/program_runner.h"
 #include "support/argon.h"
@@ -98,6 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"HelpWithMore", {"--help", "--hlep"}, "--hlep"},
                     BadArguments{"UnknownBeforeHelp", {"-x", "--help"}}),
     [](const testing::TestParamInfo<BadArguments>& test) { return std::string(test.param.name); });
+
+// The answer file given as an argument: refused as any unknown argument,
+// then shown as the redirection it should have been, quoted for the shell.
+TEST(CommandLine, AnAnswerFileAsArgumentIsShownAsTheRedirection) {
+  ScratchDirectory work;
+  ScratchDirectory answers;
+  const std::string plain = (answers.path() / "argon.in").string();
+  const std::string spaced = (answers.path() / "my run's.in").string();
+  for (const std::string& name : {plain, spaced}) std::ofstream(name) << "3\n";
+  const std::string spaced_shown = "'" + (answers.path() / "my run'\\''s.in").string() + "'";
+  const std::pair<std::string, std::string> cases[] = {{plain, plain}, {spaced, spaced_shown}};
+  for (const auto& [name, shown] : cases) {
+    const ProgramResult result = RunWithArguments(work.path(), {name});
+    EXPECT_EQ(result.ExitStatus, 2);
+    const std::string expected = "argonmd: unknown argument '" + name +
+                                 "'\nargonmd: the answers are read from standard input: argonmd < " + shown +
+                                 "\nUsage: argonmd";
+    EXPECT_EQ(result.Stderr.rfind(expected, 0), 0u) << result.Stderr;
+    EXPECT_TRUE(fs::is_empty(work.path()));
+  }
+}
 
 struct BadSeed {
   const char* name;
