@@ -266,8 +266,15 @@ bool ParseReal(std::string_view text, double& value) {
 int ReadInteger(std::string_view what) {
   const std::string token = ReadToken(what);
   int value = 0;
-  if (!ParseInteger(token, value)) FailOnAnswer(what, token);
-  return value;
+  if (ParseInteger(token, value)) return value;
+  std::string_view digits = token;
+  if (!digits.empty() && IsSign(digits.front())) digits.remove_prefix(1);
+  // A whole number all the same, only too large: say so, not "expected an integer".
+  if (!digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit))
+    FailWithMessage("input error: expected " + std::string(what) + ", read \"" + MessageText(token) +
+                        "\", beyond the integers the program holds (-2147483648 to 2147483647)",
+                    ExitInputOutput);
+  FailOnAnswer(what, token);
 }
 
 double ReadReal(std::string_view what) {

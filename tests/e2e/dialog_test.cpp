@@ -221,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
     BadAnswers, InputErrors,
     testing::Values(InputError{"EmptyInput", "", "expected an integer number of unit cells.*input ended"},
                     InputError{"RealForInteger", "3.0\n", "expected an integer.*read \"3\\.0\""},
+                    InputError{"IntegerTooLarge", ArgonStart + "MD\nCONSTV\n10\n-99999999999\n",
+                               "expected an integer number of measurements, read \"-99999999999\", beyond the "
+                               "integers the program holds \\(-2147483648 to 2147483647\\)\n"},
                     InputError{"WordForReal", "3\nFCC\nlots\n", "expected a real number for the density.*\"lots\""},
                     InputError{"EndAtTheMenu", ArgonStart, "expected a menu keyword.*input ended"},
                     InputError{"EndAtTheInterval", ArgonStart + "MD\nCONSTV\n", "steps between measurements.*ended"}),
