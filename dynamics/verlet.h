@@ -24,14 +24,15 @@ using TimeStepRoutine = void (*)(double dt, bool measured);
 // evaluates the forces, then NumMeasurements times: MeasureInterval calls
 // of time_step and one measurement (kinetic and potential energy, the
 // samples asked for unless skip_sampling, a line of the measurement log
-// and the progress line). Sets
+// and the progress line), with a warning after the first where the run's
+// files will not fit on the disk (DiskShortfallWarning). Sets
 // MeanKineticEnergy, in the state and in mean_kinetic_energy, to N times the
 // mean kinetic energy per atom; with no measurement (NumMeasurements <= 0)
 // it is 0.
+void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool skip_sampling, bool calc_gr,
+                 bool calc_sk, bool print_positions);
+
 // The warning for a run of `measurements` whose files grew by
 // `first_measurement_bytes` at its first measurement, with `free_bytes`
 // left on the disk after it: empty when the rest fits.
 std::string DiskShortfallWarning(std::uintmax_t first_measurement_bytes, int measurements, std::uintmax_t free_bytes);
-
-void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool skip_sampling, bool calc_gr,
-                 bool calc_sk, bool print_positions);

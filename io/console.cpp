@@ -77,6 +77,12 @@ bool IsDelimiter(char c) { return IsBlank(c) || c == ','; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
 
+// An optional sign and one digit or more, of any length.
+bool IsWholeNumber(std::string_view text) {
+  if (!text.empty() && IsSign(text.front())) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
 [[noreturn]] void FailOnInputEnd(std::string_view what) {
   std::string message = "input error: expected ";
   message += what;
@@ -125,9 +131,7 @@ bool ReadLine(std::string& line) {
 // writer most likely meant a decimal comma.
 void NoteDecimalComma(std::string_view line, std::size_t start, std::size_t end) {
   if (end + 1 >= line.size() || line[end] != ',' || !IsDigit(line[end + 1])) return;
-  std::string_view whole = line.substr(start, end - start);
-  if (!whole.empty() && IsSign(whole.front())) whole.remove_prefix(1);
-  if (whole.empty() || !std::all_of(whole.begin(), whole.end(), IsDigit)) return;
+  if (!IsWholeNumber(line.substr(start, end - start))) return;
   std::size_t next = end + 1;
   while (next < line.size() && !IsDelimiter(line[next])) ++next;
   const std::string typed(line.substr(start, next - start));
@@ -267,10 +271,8 @@ int ReadInteger(std::string_view what) {
   const std::string token = ReadToken(what);
   int value = 0;
   if (ParseInteger(token, value)) return value;
-  std::string_view digits = token;
-  if (!digits.empty() && IsSign(digits.front())) digits.remove_prefix(1);
   // A whole number all the same, only too large: say so, not "expected an integer".
-  if (!digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit))
+  if (IsWholeNumber(token))
     FailWithMessage("input error: expected " + std::string(what) + ", read \"" + MessageText(token) +
                         "\", beyond the integers the program holds (-2147483648 to 2147483647)",
                     ExitInputOutput);
