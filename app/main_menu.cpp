@@ -2,7 +2,9 @@
 // loop and the run set-up dialog for MD and QUENCH runs.
 #include "app/main_menu.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr std::string_view NoMatch = "Your selection did not match one the options given.";
+constexpr std::string_view MenuKeywords[] = {"MD", "QUENCH", "g_r", "S_k", "V_TEST", "F_TEST", "EXIT"};
+constexpr std::string_view EnsembleKeywords[] = {"CONSTV", "CONSTP"};
 
 // Time steps above this make atoms meet closer than the potential table
 // reaches within a few hundred steps; argon needs about 10 fs.
@@ -162,6 +166,29 @@ void WriteEnsembleQuestion() {
   WriteLine("    Constant Pressure [ CONSTP ] ");
 }
 
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameButForCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return UpperCase(x) == UpperCase(y); });
+}
+
+// The classic reply to an answer that is no keyword stays on the console; a
+// scripted session would go on reading its later answers as keywords without
+// a word on the terminal, so a note names the keywords, and the one meant
+// where only the case differs.
+void NoteNoKeyword(const std::string& answer, std::span<const std::string_view> keywords, std::string_view what,
+                   std::string_view then) {
+  std::string names;
+  for (const std::string_view keyword : keywords)
+    names += std::string(names.empty() ? "" : keyword == keywords.back() ? " or " : ", ") + std::string(keyword);
+  const std::string typed = MessageText(answer);
+  const auto meant = std::ranges::find_if(keywords, [&](std::string_view k) { return SameButForCase(k, typed); });
+  const std::string hint = meant != keywords.end() ? " (keywords are case sensitive: type " + std::string(*meant) + ")"
+                                                   : " (" + names + ")";
+  WriteLine(NoMatch);
+  WriteNote("note: the answer \"" + typed + "\" is no " + std::string(what) + hint + "; " + std::string(then));
+}
+
 // A schedule the run cannot follow: said in a note, and no run is made.
 bool RefuseSchedule(std::string_view what, int value, std::string_view rule) {
   WriteNote("note: the " + std::string(what) + " is " + FormatFreeInteger(value) + ": it must be " +
@@ -252,7 +279,7 @@ void RunSetUpDialog(bool quench) {
     ReadTargetPressure();
     StartRun(RunConstantPressure, quench, true);
   } else {
-    WriteLine(NoMatch);
+    NoteNoKeyword(ensemble, EnsembleKeywords, "ensemble keyword", "no run was made, choose MD or QUENCH again");
   }
 }
 
@@ -270,6 +297,6 @@ void MainMenu() {
     else if (selection == "F_TEST") TestForce();
     else if (selection == "g_r   ") AnalyzeGr(State.NumGrSamples, NumGridIntervals);
     else if (selection == "S_k   ") AnalyzeSk(State.NumSkSamples, State.NumKShells);
-    else WriteLine(NoMatch);
+    else NoteNoKeyword(selection, MenuKeywords, "menu keyword", "the menu is shown again");
   }
 }

@@ -185,6 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "start \\(0.0009177 is 10 fs here\\)\n",
                 "", ArgonStart + "EXIT\n"},
         Message{"ShortBackwardTimeStep", RunOf("-0.0015", "120") + "EXIT\n", 0, "", "", ArgonStart + "EXIT\n"},
+        // A keyword the menu or the ensemble question does not know is named on the terminal, so that a
+        // script whose later answers are read as keywords does not end without a word.
+        Message{"LowerCaseMenuKeyword", ArgonStart + "md\n", 2,
+                "argonmd: note: the answer \"md\" is no menu keyword \\(keywords are case sensitive: type MD\\); "
+                "the menu is shown again\n"
+                "argonmd: input error: expected a menu keyword, but the input ended\n",
+                " "},
+        Message{"LowerCaseEnsemble", ArgonStart + "QUENCH\nconstp\n", 2,
+                "argonmd: note: the answer \"constp\" is no ensemble keyword \\(keywords are case sensitive: type "
+                "CONSTP\\); no run was made, choose MD or QUENCH again\n"
+                "argonmd: input error: expected a menu keyword, but the input ended\n",
+                " "},
+        // The schedule before the ensemble: each answer is refused where it is read.
+        Message{"ScheduleBeforeTheEnsemble", ArgonStart + "MD\n10\nCONSTV\n", 2,
+                "argonmd: note: the answer \"10\" is no ensemble keyword \\(CONSTV or CONSTP\\); no run was made, "
+                "choose MD or QUENCH again\n"
+                "argonmd: note: the answer \"CONSTV\" is no menu keyword \\(MD, .* or EXIT\\); the menu is shown "
+                "again\n"
+                "argonmd: input error: expected a menu keyword, but the input ended\n",
+                " "},
         Message{"HotterThanAnyCondensedPhase", RunOf("0.001", "1200") + "EXIT\n", 0,
                 "argonmd: warning: the temperature 1200 K is above 10 epsilon \\(1198 K\\), far above any condensed "
                 "phase\n",
