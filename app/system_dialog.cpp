@@ -109,14 +109,50 @@ void CheckUnits(double density_typed, double sigma_typed) {
   CheckCondensedPressureUnit(epsilon + ", " + sigma + " and " + density + " give");
 }
 
+// Below the least of any atom's (helium: 2.6 Angstrom, 10.2 K; hydrogen:
+// 1.008 u), so most likely typed in another unit (nm or m; J, eV or kJ/mol;
+// kg or g).
+constexpr double LeastAtomicSigma = 1.0;
+constexpr double LeastAtomicEpsilon = 5.0;
+constexpr double LeastAtomicMass = 1.0;
+// A number density in cm**(-3) of a condensed phase is some 1e22; one this
+// small is a mass density, one this large a number density per m**3.
+constexpr double MostMassDensity = 1e6;
+constexpr double LeastDensityPerCubicMetre = 1e25;
+
+// Which answer most likely left the condensed phases, and in which unit.
+std::string DensityUnitHint(double density_typed, double sigma) {
+  if (sigma < LeastAtomicSigma)
+    return "sigma " + FormatFreeReal(sigma) + " is asked in Angstrom (argon: 3.405), not in nm or m";
+  const std::string asked = "the density is asked in atoms per cm**3 (argon crystal: 2.12e22)";
+  if (density_typed < MostMassDensity) return asked + ", not in g/cm**3";
+  if (density_typed > LeastDensityPerCubicMetre) return asked + ", not per m**3";
+  return asked + " and sigma in Angstrom (argon: 3.405)";
+}
+
 // Legal but far from any condensed phase, such as a density typed in g/cm**3.
-void WarnOnImplausibleDensity(double sigma) {
+void WarnOnImplausibleDensity(double density_typed, double sigma) {
   const double reduced_density = State.Density * ((sigma * sigma) * sigma);
   if (reduced_density >= LeastCondensedDensity && reduced_density <= MostCondensedDensity) return;
   WriteNote("warning: the reduced density rho sigma^3 is " + MessageReal(reduced_density) +
             ", outside the condensed phases (" + MessageReal(LeastCondensedDensity) +
-            " to " + MessageReal(MostCondensedDensity) + "); the density is asked in atoms per cm**3 "
-            "(argon crystal: 2.12e22), not in g/cm**3");
+            " to " + MessageReal(MostCondensedDensity) + "); " + DensityUnitHint(density_typed, sigma));
+}
+
+void WarnIfBelowAnyAtom(double value, double least, std::string_view name, std::string_view unit,
+                        std::string_view asked) {
+  if (value >= least) return;
+  WriteNote("warning: " + std::string(name) + " " + FormatFreeReal(value) + " " + std::string(unit) + " is below " +
+            MessageReal(least) + " " + std::string(unit) + ", less than any atom's; " + std::string(name) +
+            " is asked in " + std::string(asked));
+}
+
+void WarnOnImplausibleParameters(double density_typed, double sigma) {
+  WarnOnImplausibleDensity(density_typed, sigma);
+  WarnIfBelowAnyAtom(State.Epsilon, LeastAtomicEpsilon, "epsilon", "K",
+                     "Kelvin, as epsilon / k_B (argon: 119.8), not in J, eV or kJ/mol");
+  WarnIfBelowAnyAtom(State.ParticleMass, LeastAtomicMass, "the mass", "u",
+                     "atomic mass units, or g/mol (argon: 39.948), not in kg or g");
 }
 
 void PlaceAtoms() {
@@ -167,7 +203,7 @@ void DefineSystem() {
   State.Sigma = State.Sigma / State.SupercellEdge;
   DeriveUnitSystem();
   CheckUnits(density_typed, sigma_typed);
-  WarnOnImplausibleDensity(sigma_typed);
+  WarnOnImplausibleParameters(density_typed, sigma_typed);
   State.NumAtoms = cells * cells * cells * static_cast<int>(State.AtomsPerCell);
   PlaceAtoms();
 }

@@ -155,6 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "not in g/cm\\*\\*3\n"
                 "argonmd: warning: the time step 0.001 is 2.696e\\+08 fs.*\n",
                 "", ArgonStart + "EXIT\n"},
+        // An answer in another unit is named with the unit it is asked in.
+        Message{"SigmaInNanometres", "3\nFCC\n2.12e22\n0.3405\n119.8\n39.948\n0.001\n120\nEXIT\n", 0,
+                "argonmd: warning: the reduced density .* is 0.0008369, .*; sigma 0.3405 is asked in Angstrom "
+                "\\(argon: 3.405\\), not in nm or m\n", "", ArgonStart + "EXIT\n"},
+        Message{"EpsilonInKilojoulesPerMole", "3\nFCC\n2.12e22\n3.405\n0.996\n39.948\n0.0001\n12\nEXIT\n", 0,
+                "argonmd: warning: epsilon 0.996 K is below 5 K, less than any atom's; epsilon is asked in Kelvin, as "
+                "epsilon / k_B \\(argon: 119.8\\), not in J, eV or kJ/mol\n"
+                "argonmd: warning: the temperature 12 K is above 10 epsilon .*\n", "", ArgonStart + "EXIT\n"},
+        Message{"MassInKilograms", "3\nFCC\n2.12e22\n3.405\n119.8\n6.63e-26\n0.001\n120\nEXIT\n", 0,
+                "argonmd: warning: the mass 6.63e-26 u is below 1 u, less than any atom's; the mass is asked in "
+                "atomic mass units, or g/mol \\(argon: 39.948\\), not in kg or g\n",
+                "", ArgonStart + "EXIT\n"},
         Message{"DenseBeyondAnySolid", "3\nFCC\n2.12e23\n3.405\n119.8\n39.948\n0.0001\n120\nEXIT\n", 0,
                 "argonmd: warning: the reduced density rho sigma\\^3 is 8.369, outside the condensed phases .*\n",
                 "", ArgonStart + "EXIT\n"},
