@@ -3,6 +3,8 @@
 #include "app/main_menu.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <span>
 #include <string>
@@ -33,6 +35,15 @@ constexpr std::string_view EnsembleKeywords[] = {"CONSTV", "CONSTP"};
 // Time steps above this make atoms meet closer than the potential table
 // reaches within a few hundred steps; argon needs about 10 fs.
 constexpr double LongestPlausibleStepSeconds = 20e-15;
+// Below this part of the Lennard-Jones time sigma sqrt(m / epsilon) the atoms
+// hardly move in any run (argon: 0.002 fs): most likely a time step typed in
+// seconds, not in reduced units.
+constexpr double ShortestPlausibleStepInLennardJonesTimes = 1e-6;
+// Absolute zero in degrees Celsius, for a negative temperature typed in them.
+constexpr double AbsoluteZeroCelsius = -273.15;
+// A pressure this small is nothing to a crystal: most likely typed in bar or
+// atm, not in Pascals.
+constexpr double LeastPlausiblePascals = 1e4;
 // Far above any condensed phase of a Lennard-Jones system (its critical
 // temperature is 1.3 epsilon).
 constexpr double HighestPlausibleTemperatureInEpsilon = 10.0;
@@ -73,6 +84,15 @@ void WarnOnImplausibleRun() {
               MessageReal(FemtosecondsOf(State.TimeStep)) + " fs, " + (State.TimeStep < 0.0 ? "beyond -" : "above ") +
               MessageReal(LongestPlausibleStepSeconds * 1e15) +
               " fs: atoms may meet closer than the potential table reaches (" + TenFemtosecondsHere() + ")");
+  // Sigma is in supercell edges, so it is the Lennard-Jones time in the program's units.
+  const double lennard_jones_time = State.Sigma;
+  if (State.TimeStep != 0.0 &&
+      std::abs(State.TimeStep) < ShortestPlausibleStepInLennardJonesTimes * lennard_jones_time)
+    WriteNote("warning: the time step " + FormatFreeReal(State.TimeStep) + " is " +
+              MessageReal(FemtosecondsOf(State.TimeStep)) + " fs, below a millionth of the Lennard-Jones time " +
+              "sigma sqrt(m / epsilon) (" + MessageReal(FemtosecondsOf(lennard_jones_time) * 1e-3) + " ps here): " +
+              "the atoms will hardly move; the time step is asked in reduced units (" + TenFemtosecondsHere() +
+              "), not in seconds");
   if (State.TimeStep == 0.0)
     WriteNote("warning: the time step is 0: the atoms will not move, and every measurement repeats the start (" +
               TenFemtosecondsHere() + ")");
@@ -83,13 +103,23 @@ void WarnOnImplausibleRun() {
               MessageReal(hottest) + " K), far above any condensed phase");
 }
 
+[[noreturn]] void RefuseNegativeTemperature(double temperature) {
+  const std::string refusal = "the temperature is " + FormatFreeReal(temperature) + " K: it must be 0 or more";
+  if (temperature < AbsoluteZeroCelsius) Refuse(refusal);
+  // To the hundredth of a kelvin of the Celsius scale's zero, not to four digits.
+  std::array<char, 32> kelvin{};
+  const double kelvin_value = temperature - AbsoluteZeroCelsius;
+  const auto written = std::to_chars(kelvin.begin(), kelvin.end(), kelvin_value, std::chars_format::fixed, 2);
+  Refuse(refusal + " (the temperature is asked in Kelvin: " + FormatFreeReal(temperature) + " degrees Celsius is " +
+         std::string(kelvin.begin(), written.ptr) + " K)");
+}
+
 void ReadRunParameters() {
   WriteLine("What is the time step of the simulation?");
   State.TimeStep = ReadReal("a real number for the time step");
   WriteLine("What is the Temperature of Simulation (in Kelvin)?");
   State.Temperature = ReadReal("a real number for the temperature in Kelvin");
-  if (State.Temperature < 0.0)
-    Refuse("the temperature is " + FormatFreeReal(State.Temperature) + " K: it must be 0 or more");
+  if (State.Temperature < 0.0) RefuseNegativeTemperature(State.Temperature);
   CheckRunStart();
   WarnOnImplausibleRun();
 }
@@ -218,6 +248,10 @@ void ReadTargetPressure() {
   WriteLine("What is the Pressure in Pascals at which the Simulation ");
   WriteLine("is to maintain itself?");
   const double pascals = ReadReal("a real number for the pressure in Pascals");
+  if (pascals != 0.0 && std::abs(pascals) < LeastPlausiblePascals)
+    WriteNote("note: the pressure " + FormatFreeReal(pascals) + " Pa is " + MessageReal(pascals / 1e5) +
+              " bar, next to nothing for a crystal; the pressure is asked in Pascals (1 bar is 1e5 Pa, 1 atm " +
+              "101325 Pa)");
   State.TargetPressure = pascals / State.PressureUnit;
   // A tiny pressure unit (a tiny epsilon) can make a typed pressure overflow.
   if (!std::isfinite(State.TargetPressure))

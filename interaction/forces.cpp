@@ -184,6 +184,18 @@ std::string FreeWholeNumber(double value) {
   return FormatFreeReal(value);
 }
 
+// A flexible box under a high pressure shrinks until atoms meet, whatever
+// the time step.
+std::string CloseApproachCause() {
+  if (!State.ConstantPressureRun || !(State.TargetPressure > 0.0))
+    return "the time step is probably too large; choose a smaller one";
+  const double sigma3 = (State.Sigma * State.Sigma) * State.Sigma;
+  return "the time step is probably too large, or the pressure of " +
+         MessageReal(State.TargetPressure * State.PressureUnit) + " Pa (" +
+         MessageReal(State.TargetPressure * sigma3) +
+         " epsilon/sigma^3) squeezed the box until atoms met; choose a smaller time step or pressure";
+}
+
 // What the distance tells about the cause, for the line after the classic
 // diagnostic.
 std::string OutOfTableHint(double r) {
@@ -197,8 +209,8 @@ std::string OutOfTableHint(double r) {
            "), where the potential table starts, before the run's first time step: the density and sigma pack the "
            "atoms too closely; choose a lower density or a smaller sigma";
   if (r < State.r_min)
-    return "two atoms came closer than 0.6 sigma (" + distance +
-           "), where the potential table starts: the time step is probably too large; choose a smaller one";
+    return "two atoms came closer than 0.6 sigma (" + distance + "), where the potential table starts: " +
+           CloseApproachCause();
   if (r >= 2.0 * State.r_max)
     return distance + " is beyond twice the cut-off: the box grew or deformed until a pair left the tabulated "
            "range, as in a constant-pressure run of a liquid or gas, which has no shear resistance; constant "

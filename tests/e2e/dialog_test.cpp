@@ -114,8 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         Message{"MassWithoutMassUnit", "3\nFCC\n2.12e22\n3.405\n119.8\n1e-310\n", 1,
                 "argonmd: mass 1e-310 u gives a mass unit of 0 kg.*\n",
                 "What is the mass of the particle\\? \\(Atomic Units\\)"},
+        // A negative temperature that is one in degrees Celsius is shown in Kelvin.
         Message{"NegativeTemperature", RunOf("0.001", "-5"), 1,
-                "argonmd: the temperature is -5 K: it must be 0 or more\n", TemperaturePrompt.c_str()},
+                "argonmd: the temperature is -5 K: it must be 0 or more \\(the temperature is asked in Kelvin: "
+                "-5 degrees Celsius is 268.15 K\\)\n", TemperaturePrompt.c_str()},
+        Message{"BelowAbsoluteZeroInCelsiusToo", RunOf("0.001", "-300"), 1,
+                "argonmd: the temperature is -300 K: it must be 0 or more\n", TemperaturePrompt.c_str()},
         Message{"TemperatureBeyondTheDoubleRange", RunOf("0.001", "1.7e308"), 1,
                 "argonmd: the temperature 1.7e\\+308 K makes the starting kinetic energy overflow.*\n",
                 TemperaturePrompt.c_str()},
@@ -134,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: warning: the reduced density rho sigma\\^3 is 7.896, outside the condensed phases .*\n"
                 "argonmd: two atoms are closer than 0.6 sigma .*before the run's first time step: the density and "
                 "sigma pack the atoms too closely; choose a lower density or a smaller sigma\n",
+                "\\( r - r_min \\) / Delta_r= -[0-9.]+"},
+        // 100 kbar squeezes the box of the argon crystal until atoms meet.
+        Message{"CrystalSqueezedAtConstantPressure", RunOf("0.001", "120") + "MD\nCONSTP\n10\n50\n1e10\nN\nN\nN\n", 1,
+                "argonmd: two atoms came closer than 0.6 sigma .*: the time step is probably too large, or the "
+                "pressure of 1e\\+10 Pa \\(238.7 epsilon/sigma\\^3\\) squeezed the box until atoms met; choose a "
+                "smaller time step or pressure\n",
                 "\\( r - r_min \\) / Delta_r= -[0-9.]+"},
         Message{"LiquidBoxDeformsAtConstantPressure",
                 "3\nFCC\n1.2e22\n3.405\n119.8\n39.948\n0.001\n200\nMD\nCONSTP\n10\n200\n1e5\nN\nN\nN\nEXIT\n", 1,
@@ -196,6 +206,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "argonmd: warning: the time step is 0: the atoms will not move, and every measurement repeats the "
                 "start \\(0.0009177 is 10 fs here\\)\n",
                 "", ArgonStart + "EXIT\n"},
+        Message{"TimeStepInSeconds", RunOf("1e-14", "120") + "EXIT\n", 0,
+                "argonmd: warning: the time step 1e-14 is 1.09e-10 fs, below a millionth of the Lennard-Jones time "
+                "sigma sqrt\\(m / epsilon\\) \\(2.156 ps here\\): the atoms will hardly move; the time step is "
+                "asked in reduced units \\(0.0009177 is 10 fs here\\), not in seconds\n",
+                "", ArgonStart + "EXIT\n"},
+        Message{"PressureInBar", ArgonStart + "QUENCH\nCONSTP\n1\n2\n1\nEXIT\n", 0,
+                "argonmd: note: the pressure 1 Pa is 1e-05 bar, next to nothing for a crystal; the pressure is asked "
+                "in Pascals \\(1 bar is 1e5 Pa, 1 atm 101325 Pa\\)\n",
+                "", ArgonStart + "QUENCH\nCONSTP\n1\n2\n1e5\nEXIT\n"},
         Message{"ShortBackwardTimeStep", RunOf("-0.0015", "120") + "EXIT\n", 0, "", "", ArgonStart + "EXIT\n"},
         // A keyword the menu or the ensemble question does not know is named on the terminal, so that a
         // script whose later answers are read as keywords does not end without a word.
