@@ -90,12 +90,29 @@ bool IsWholeNumber(std::string_view text) {
   FailWithMessage(message, ExitInputOutput);
 }
 
+// What a refused number most likely is: a comment line, or a number with its
+// unit written on ("120K", "3.405A"); empty for anything else.
+std::string AnswerHint(std::string_view token) {
+  if (token.starts_with('#') || token.starts_with('!'))
+    return " (there are no comment lines: the first value of every line is an answer)";
+  double value = 0.0;
+  if (ParseReal(token, value)) return {};  // a real where an integer is asked: 1e3 has no unit
+  for (std::size_t length = token.size(); length-- > 1;) {
+    const char next = token[length];
+    const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+    if (letter && ParseReal(token.substr(0, length), value))
+      return " (the number alone, without its unit: " + MessageText(token.substr(0, length)) + ")";
+  }
+  return {};
+}
+
 [[noreturn]] void FailOnAnswer(std::string_view what, std::string_view token) {
   std::string message = "input error: expected ";
   message += what;
   message += ", read \"";
   message += MessageText(token);
   message += "\"";
+  message += AnswerHint(token);
   FailWithMessage(message, ExitInputOutput);
 }
 

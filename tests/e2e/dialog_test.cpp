@@ -275,6 +275,14 @@ INSTANTIATE_TEST_SUITE_P(
                     InputError{"IntegerTooLarge", ArgonStart + "MD\nCONSTV\n10\n-99999999999\n",
                                "expected an integer number of measurements, read \"-99999999999\", beyond the "
                                "integers the program holds \\(-2147483648 to 2147483647\\)\n"},
+                    // A unit written on, or a comment line: said what to give instead; an exponent is no unit.
+                    InputError{"UnitWrittenOn", ArgonSystem + "0.001\n120K\n",
+                               "read \"120K\" \\(the number alone, without its unit: 120\\)\n$"},
+                    InputError{"CommentLine", "# argon at 120 K\n3\n",
+                               "read \"#\" \\(there are no comment lines: the first value of every line is an "
+                               "answer\\)\n$"},
+                    InputError{"ExponentForInteger", ArgonStart + "MD\nCONSTV\n1e3\n",
+                               "steps between measurements, read \"1e3\"\n$"},
                     InputError{"WordForReal", "3\nFCC\nlots\n", "expected a real number for the density.*\"lots\""},
                     InputError{"EndAtTheMenu", ArgonStart, "expected a menu keyword.*input ended"},
                     InputError{"EndAtTheInterval", ArgonStart + "MD\nCONSTV\n", "steps between measurements.*ended"}),
