@@ -516,6 +516,14 @@ bool IsFinite(const SeriesStatistics& s) {
                   ExitInputOutput);
 }
 
+// The classic reply; a table there already is an earlier analysis's, which
+// a script that reads it next would take for this one.
+void ReplyNoSamples(const AnalysisTable& table) {
+  WriteLine(table.no_samples_line);
+  if (FileExists(table.table_file))
+    WriteNote("note: " + std::string(table.table_file) + " is left as an earlier analysis wrote it");
+}
+
 // The analysis of the records of the sample file that `source` gives.
 template <class Source>
 void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_values, const AnalysisTable& table) {
@@ -527,7 +535,7 @@ void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_
     // A file that holds bytes but no whole sample is damaged, not empty.
     const std::string damage = RecordDamageText(sample_file, record_values, 0);
     if (damage.empty()) {
-      WriteLine(table.no_samples_line);
+      ReplyNoSamples(table);
       return;
     }
     FailWithMessage(sample_file + " holds no whole sample: " + damage + "; no table was written", ExitInputOutput);
@@ -573,7 +581,7 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
     if (StartedByThisProgram(table.sample_file))
       WriteNote("note: " + std::string(table.sample_file) + ", where the last run wrote " + NumberText(expected) +
                 " samples, is missing or no regular file now");
-    WriteLine(table.no_samples_line);
+    ReplyNoSamples(table);
   } else if (const std::optional<RecordsInMemory>& held = found.held)
     AnalyzeRecords(SamplesInMemory{held->first, held->stride, held->rows, true}, sample_count, record_values, table);
   else
@@ -582,7 +590,7 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
 
 void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTable& table) {
   if (sample_count <= 0 || values_per_record <= 0) {
-    WriteLine(table.no_samples_line);
+    ReplyNoSamples(table);
     return;
   }
   try {

@@ -498,6 +498,7 @@ TEST_P(AnalysisInputFaults, AnalyseTheWholeRecordsUpToTheCountAndGoOn) {
       EXPECT_NE(result.Stderr.find(note), std::string::npos) << result.Stderr;
     }
     EXPECT_FALSE(fs::exists(table));
+    EXPECT_EQ(result.Stderr.find("is left as an earlier analysis"), std::string::npos) << "no table, no note";
     return;
   }
   ASSERT_TRUE(fs::exists(table));
@@ -540,6 +541,10 @@ TEST_P(NoRecordsLeft, TheEarlierTableStays) {
     EXPECT_EQ(CountOccurrences(result.Stderr, "\n"), 1u) << result.Stderr;
   } else {
     EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+    // The table there is the first analysis's, which a script reading it next would take for this one's.
+    const std::string note =
+        "argonmd: note: " + std::string(Analysis().Table) + " is left as an earlier analysis wrote it\n";
+    EXPECT_NE(result.Stderr.find(note), std::string::npos) << result.Stderr;
   }
   EXPECT_FALSE(first_table.empty());
   EXPECT_EQ(ReadWholeFile(table), first_table);
