@@ -87,6 +87,10 @@ bool IsWholeNumber(std::string_view text) {
   std::string message = "input error: expected ";
   message += what;
   message += ", but the input ended";
+  // Most likely the answers were written side by side, as on a command line.
+  if (const std::size_t line = Console().LastAnswerLineWithMore; line != 0)
+    message += " (one answer a line: the rest of a line is ignored, and line " + std::to_string(line) +
+               " held more after its answer)";
   FailWithMessage(message, ExitInputOutput);
 }
 
@@ -183,6 +187,8 @@ std::string ReadToken(std::string_view what) {
     while (end < line.size() && !IsDelimiter(line[end])) ++end;
     std::string token = line.substr(start, end - start);
     NoteDecimalComma(line, start, end);
+    const bool more = line.find_first_not_of(" \t\r,", end) != std::string::npos;
+    Console().LastAnswerLineWithMore = more ? Console().LinesRead : 0;
     RecordAnswer(token);
     return token;
   }

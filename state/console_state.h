@@ -16,6 +16,9 @@ struct ConsoleState {
   std::ostream* Output = nullptr;  // a test's stream; null: std::cout
   std::string AnswerRecord;        // the run record's file name; empty while no record is kept
   std::size_t LinesRead = 0;       // lines taken from the input, for the message on an overlong one
+  // The line of the last answer where more followed it on that line, for the message on an input that
+  // ends right after it; 0: the last answer stood alone.
+  std::size_t LastAnswerLineWithMore = 0;
   // Bytes read from standard input and not yet taken: InputAhead[InputNext, size).
   std::string InputAhead;
   std::size_t InputNext = 0;

@@ -283,6 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "answer\\)\n$"},
                     InputError{"ExponentForInteger", ArgonStart + "MD\nCONSTV\n1e3\n",
                                "steps between measurements, read \"1e3\"\n$"},
+                    // Answers side by side, as on a command line: said where the input ends right after them;
+                    // a comment after an answer further up is no cause.
+                    InputError{"AnswersOnOneLine", "3 FCC 2.12e22 3.405 119.8 39.948 0.001 120 MD CONSTV 10 10\n",
+                               "the lattice shape \\(FCC, BCC or SC\\), but the input ended \\(one answer a line: "
+                               "the rest of a line is ignored, and line 1 held more after its answer\\)\n$"},
+                    InputError{"CommentAfterAnAnswerFurtherUp", "3 cells\nFCC\n",
+                               "density in cm\\*\\*\\(-3\\), but the input ended\n$"},
                     InputError{"WordForReal", "3\nFCC\nlots\n", "expected a real number for the density.*\"lots\""},
                     InputError{"EndAtTheMenu", ArgonStart, "expected a menu keyword.*input ended"},
                     InputError{"EndAtTheInterval", ArgonStart + "MD\nCONSTV\n", "steps between measurements.*ended"}),
