@@ -417,6 +417,14 @@ panel('log', drawLog);
 panel('g_r', drawPairDistribution);
 panel('S_k', drawStructureFactor);
 
-window.addEventListener('resize', () => {
-  for (const u of Object.values(report.charts)) u.setSize({width: chartWidth(u.root.parentElement.parentElement), height: u.height});
-});
+// The charts fit the window, and on paper a page width that A4 and Letter
+// both hold: the browser lays out the print after 'beforeprint'.
+const PRINT_WIDTH = 660;
+function fitCharts(most) {
+  for (const u of Object.values(report.charts)) {
+    u.setSize({width: Math.min(most, chartWidth(u.root.parentElement.parentElement)), height: u.height});
+  }
+}
+window.addEventListener('resize', () => fitCharts(Infinity));
+window.addEventListener('beforeprint', () => fitCharts(PRINT_WIDTH));
+window.addEventListener('afterprint', () => fitCharts(Infinity));

@@ -357,6 +357,26 @@ describe('report page in Chromium', {skip}, () => {
     await page.close();
   });
 
+  test('on paper the runs table is whole, the charts fit an A4 page and the controls are left out', async () => {
+    const {page} = await open('constp');
+    // Laid out as on A4: 794 CSS pixels, less the browser's margins.
+    await page.setViewportSize({width: 718, height: 1000});
+    await page.emulateMedia({media: 'print'});
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const printed = await page.evaluate(() => {
+      const scroller = document.querySelector('#session .table-scroll');
+      return {
+        table: [scroller.scrollWidth, scroller.clientWidth],
+        charts: Object.values(argonReport.charts).map((u) => u.root.getBoundingClientRect().width),
+        shown: ['#play', '#frame-slider', '#frame-label'].map((id) => document.querySelector(id).offsetParent !== null),
+      };
+    });
+    assert.ok(printed.table[0] <= printed.table[1], `runs table ${printed.table[0]} px in ${printed.table[1]}: columns cut off`);
+    for (const width of printed.charts) assert.ok(width <= 718, `a chart ${width} px wide on paper`);
+    assert.deepEqual(printed.shown, [false, false, true], 'the frame is said, play and the slider left out');
+    await page.close();
+  });
+
   test('a browser without WebGL says so in place of the viewer and draws the rest', async () => {
     const plain = await launch('profile-no-webgl', ['--disable-3d-apis']);
     try {
