@@ -152,13 +152,22 @@ function drawTrajectory(container) {
     note(container, `MD.extxyz holds ${t.total} frames; the page keeps at most ${t.limit}, so it shows ${t.frames} of them, evenly spaced, the first and the last included.`);
   }
 
+  // A frame's Time counts from the start of its run; the log's axis is the
+  // session time, so the label gives both, to find the frame there.
+  function frameLabel(index) {
+    const time = t.time_ps[index];
+    const run = data.runs.find((r) => r.number === t.run[index]);
+    const known = Number.isFinite(time);
+    const session = known && run ? ` · session time ${(run.start_ps + time).toFixed(4)} ps` : '';
+    return `frame ${index + 1} of ${t.frames} · run ${t.run[index]} · step ${t.step[index]} · t = ${known ? time.toFixed(4) : '?'} ps into the run${session}`;
+  }
+
   let shape = null;
   let pending = Promise.resolve();
   function showFrame(index) {
     report.frame = index;
     slider.value = String(index);
-    const time = t.time_ps[index];
-    label.textContent = `frame ${index + 1} of ${t.frames} · run ${t.run[index]} · step ${t.step[index]} · t = ${Number.isFinite(time) ? time.toFixed(4) : '?'} ps`;
+    label.textContent = frameLabel(index);
     report.boxEdges = boxEdges(t.lattice[index]);
     pending = pending.then(() => viewer.setFrame(index)).then(() => {
       if (shape) viewer.removeShape(shape);

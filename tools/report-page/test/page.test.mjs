@@ -60,7 +60,8 @@ function extxyzFrames(file) {
     const count = Number(lines[at]);
     const lattice = lines[at + 1].match(/Lattice="([^"]*)"/)[1].trim().split(/\s+/).map(Number);
     const time = Number(lines[at + 1].match(/Time=(\S+)/)[1]);
-    frames.push({count, lattice, time});
+    const run = Number(lines[at + 1].match(/Run=(\d+)/)[1]);
+    frames.push({count, lattice, time, run});
     at += count + 2;
   }
   return frames;
@@ -259,6 +260,13 @@ describe('report page in Chromium', {skip}, () => {
       const time = Number(shown.label.match(/t = (\S+) ps/)[1]);
       assert.ok(Math.abs(time - last.time) <= 5e-5, `${shown.label} against Time=${last.time}`);
       assert.match(shown.label, new RegExp(`frame ${frames.length} of ${frames.length}`));
+      // Time counts from the start of the run; the log's axis, whose time a
+      // run takes on from the last measurement of the run before, is the session's.
+      const rows = dataLines(file(name, 'MD.thermo')).map((line) => line.trim().split(/\s+/).map(Number));
+      const ends = new Map(rows.map((row) => [row[10], row[2]]));
+      const start = [...ends].filter(([run]) => run < last.run).reduce((sum, [, end]) => sum + end, 0);
+      const session = Number(shown.label.match(/session time (\S+) ps/)[1]);
+      assert.ok(Math.abs(session - (start + last.time)) <= 5e-5, `${shown.label}: the session time ${start} + ${last.time} ps`);
       await page.close();
     });
 
