@@ -298,6 +298,12 @@ function syncZoom(u, key) {
   }
 }
 
+// The hover readout of a value: its digits and unit, a dash off the chart.
+const readout = (digits, unit) => (u, v) => (v == null ? '–' : `${v.toFixed(digits)}${unit ? ` ${unit}` : ''}`);
+
+// The readout of a table's mean with its error, from the row under the cursor.
+const withError = (table, digits) => (u, v, series, index) => (v == null ? '–' : `${v.toFixed(digits)} ± ${table.error[index].toFixed(digits)}`);
+
 // The room of a value axis: its numbers, then its label.
 const AXIS_SIZE = 70;
 const AXIS_LABEL_SIZE = 30;
@@ -314,13 +320,21 @@ function drawLog(container) {
     note(container, `MD.thermo holds ${log.rows} measurements; the page keeps at most ${log.limit}, so it shows ${log.shown} of them, evenly spaced.`);
   }
   const x = c.t_session_ps;
+  // Each series: column, label, colour, scale, and the digits and unit of
+  // its readout (the conserved energy drifts in the fourth decimal).
   const charts = [
-    {id: 'temperature', title: 'Temperature', series: [['T_internal_K', 'T (3N−3 degrees of freedom)', palette.blue, 'y']], axes: [['y', 'temperature (K)']]},
-    {id: 'energy', title: 'Energy per atom', series: [['PE_per_atom_eps', 'potential energy', palette.blue, 'y'], ['E_conserved_per_atom_eps', 'conserved energy', palette.orange, 'e']],
+    {id: 'temperature', title: 'Temperature', series: [['T_internal_K', 'T (3N−3 degrees of freedom)', palette.blue, 'y', 2, 'K']], axes: [['y', 'temperature (K)']]},
+    {id: 'energy', title: 'Energy per atom', series: [['PE_per_atom_eps', 'potential energy', palette.blue, 'y', 4, 'ε'], ['E_conserved_per_atom_eps', 'conserved energy', palette.orange, 'e', 5, 'ε']],
       axes: [['y', 'potential energy (ε)'], ['e', 'conserved energy (ε)']]},
-    {id: 'pressure', title: 'Pressure', series: [['P_tail_bar', 'P with tail correction', palette.blue, 'y']], axes: [['y', 'pressure (bar)']]},
-    {id: 'volume', title: 'Volume', series: [['V_A3', 'V', palette.blue, 'y']], axes: [['y', 'volume (Å³)']]},
+    {id: 'pressure', title: 'Pressure', series: [['P_tail_bar', 'P with tail correction', palette.blue, 'y', 1, 'bar']], axes: [['y', 'pressure (bar)']]},
+    {id: 'volume', title: 'Volume', series: [['V_A3', 'V', palette.blue, 'y', 1, 'Å³']], axes: [['y', 'volume (Å³)']]},
   ];
+  // The time under the cursor and the run of that measurement.
+  const when = (u, v, series, index) => {
+    if (v == null) return '–';
+    const run = data.runs.find((r) => r.number === c.run[index]);
+    return `${v.toFixed(4)} · run ${c.run[index]}${run?.kind ? ` ${run.kind}` : ''}`;
+  };
   for (const chart of charts) {
     const series = chart.series.filter(([column]) => log.present.includes(column));
     if (series.length === 0) continue;
@@ -332,8 +346,8 @@ function drawLog(container) {
       height: 240,
       scales: {x: {time: false, range: sessionRange}, y: {range: aroundValues}, e: {range: aroundValues}},
       cursor: {sync: {key: 'log'}},
-      series: [{label: 'session time (ps)', value: (u, v) => (v == null ? '–' : v.toFixed(4))},
-        ...series.map(([, label, colour, scale]) => ({label, stroke: colour, width: 1.5, scale, points: {show: false}}))],
+      series: [{label: 'session time (ps)', value: when},
+        ...series.map(([, label, colour, scale, digits, unit]) => ({label, stroke: colour, width: 1.5, scale, points: {show: false}, value: readout(digits, unit)}))],
       axes: [axis('session time (ps)'), ...usedAxes.map(([scale, label], i) => axis(label, {scale, side: i === 0 ? 3 : 1, size: AXIS_SIZE, labelSize: AXIS_LABEL_SIZE, grid: i === 0 ? {stroke: palette.grid} : {show: false}}))],
       // A chart with one axis keeps the room of the second, so that all
       // of them share one time axis across the page.
@@ -394,17 +408,22 @@ function drawTable(name, chart) {
     const holder = element('div', {class: 'chart', id: `chart-${name}`});
     container.append(holder);
     const [options, series] = chart(table);
-    report.charts[name] = new uPlot({width: chartWidth(container), height: 300, ...options}, series, holder);
+    const u = new uPlot({width: chartWidth(container), height: 300, ...options}, series, holder);
+    // The edges of the error band are series of their own, said in the mean's readout.
+    u.series.forEach((s, i) => {
+      if (s.unlisted) u.root.querySelectorAll('.u-legend .u-series')[i].style.display = 'none';
+    });
+    report.charts[name] = u;
     container.append(element('p', {class: 'hint'}, errorNote));
   };
 }
 
 const drawPairDistribution = drawTable('g_r', (table) => [{
   scales: {x: {time: false}},
-  series: [{label: 'r (Å)'},
-    {label: 'g(r)', stroke: palette.blue, width: 1.5, points: {show: false}},
-    {label: 'g(r) + error', stroke: 'transparent', points: {show: false}},
-    {label: 'g(r) − error', stroke: 'transparent', points: {show: false}}],
+  series: [{label: 'r (Å)', value: readout(4, '')},
+    {label: 'g(r)', stroke: palette.blue, width: 1.5, points: {show: false}, value: withError(table, 3)},
+    {label: 'g(r) + error', stroke: 'transparent', points: {show: false}, unlisted: true},
+    {label: 'g(r) − error', stroke: 'transparent', points: {show: false}, unlisted: true}],
   bands: [{series: [2, 3], fill: palette.band}],
   axes: [axis('r (Å)'), axis('g(r) (dimensionless)', {size: 60})],
 }, [table.x, table.mean, table.mean.map((m, i) => m + table.error[i]), table.mean.map((m, i) => m - table.error[i])]]);
@@ -414,8 +433,8 @@ const padded = (u, min, max) => [min - (max - min) * 0.02, max + (max - min) * 0
 
 const drawStructureFactor = drawTable('S_k', (table) => [{
   scales: {x: {time: false, range: padded}, y: {range: rangeWithErrors(table)}},
-  series: [{label: 'k (Å⁻¹)'},
-    {label: 'S(k)', stroke: 'rgba(31, 78, 154, 0.35)', width: 1, points: {show: true, size: 6, fill: palette.blue, stroke: palette.blue}}],
+  series: [{label: 'k (Å⁻¹)', value: readout(4, '')},
+    {label: 'S(k)', stroke: 'rgba(31, 78, 154, 0.35)', width: 1, points: {show: true, size: 6, fill: palette.blue, stroke: palette.blue}, value: withError(table, 3)}],
   axes: [axis('k (Å⁻¹)'), axis('S(k) (dimensionless)', {size: 60})],
   hooks: {draw: [errorBars]},
 }, [table.x, table.mean]]);

@@ -300,6 +300,61 @@ describe('report page in Chromium', {skip}, () => {
     });
   }
 
+  // A readout "number unit" agrees with `value` to its last digit shown.
+  function agrees(text, value, unit, leastDecimals) {
+    const [, number, shownUnit = ''] = text.match(/^(-?\d+(?:\.\d+)?)(?: (.+))?$/) ?? [];
+    assert.ok(number, `${text}: a number`);
+    const decimals = (number.split('.')[1] ?? '').length;
+    assert.equal(shownUnit, unit, `${text}: unit`);
+    assert.ok(decimals >= leastDecimals, `${text}: at least ${leastDecimals} decimals`);
+    assert.ok(Math.abs(Number(number) - value) <= 0.5 * 10 ** -decimals + 1e-12, `${text} against ${value}`);
+  }
+
+  // The legend of chart `id` with the cursor at `share` of its width.
+  async function hover(page, id, share) {
+    const over = page.locator(`#chart-${id} .u-over`);
+    await over.scrollIntoViewIfNeeded();
+    const box = await over.boundingBox();
+    await page.mouse.move(box.x + box.width * share, box.y + box.height / 2);
+    return page.evaluate((chart) => {
+      const u = argonReport.charts[chart];
+      const rows = [...u.root.querySelectorAll('.u-legend .u-series')].filter((row) => row.style.display !== 'none');
+      return {index: u.cursor.idx, values: Object.fromEntries(rows.map((row) => [row.querySelector('.u-label').textContent, row.querySelector('.u-value').textContent]))};
+    }, id);
+  }
+
+  test('constp: the readout under the cursor gives the time, the run and the values of that measurement with their units', async () => {
+    const text = fs.readFileSync(file('constp', 'MD.thermo'), 'utf8');
+    const names = text.split('\n')[0].slice(1).trim().split(/\s+/);
+    const rows = dataLines(file('constp', 'MD.thermo')).map((line) => Object.fromEntries(line.trim().split(/\s+/).map((v, i) => [names[i], Number(v)])));
+    const quenchEnd = rows.filter((row) => row.run === 1).at(-1).t_ps;
+    const cases = [
+      ['temperature', [['T (3N−3 degrees of freedom)', 'T_internal_K', 'K', 1]]],
+      ['energy', [['potential energy', 'PE_per_atom_eps', 'ε', 4], ['conserved energy', 'E_conserved_per_atom_eps', 'ε', 5]]],
+      ['pressure', [['P with tail correction', 'P_tail_bar', 'bar', 0]]],
+      ['volume', [['V', 'V_A3', 'Å³', 0]]],
+    ];
+    const {page} = await open('constp');
+    for (const [id, series] of cases) {
+      const {index, values} = await hover(page, id, 0.7);
+      const row = rows[index];
+      assert.equal(row.run, 2, 'the cursor is in the MD run');
+      const [time, run] = values['session time (ps)'].split(' · ');
+      agrees(time, quenchEnd + row.t_ps, '', 3);
+      assert.equal(run, 'run 2 MD');
+      for (const [label, column, unit, decimals] of series) agrees(values[label], row[column], unit, decimals);
+    }
+    for (const [id, table, label] of [['g_r', 'OUTPUT_g_r', 'g(r)'], ['S_k', 'OUTPUT_S_k', 'S(k)']]) {
+      const {index, values} = await hover(page, id, 0.4);
+      const [, mean, error] = fs.readFileSync(file('constp', table), 'utf8').trim().split('\n')[1 + index].trim().split(/\s+/).map(Number);
+      assert.deepEqual(Object.keys(values).slice(1), [label], 'the edges of the error band are no entries of their own');
+      const [shownMean, shownError] = values[label].split(' ± ');
+      agrees(shownMean, mean, '', 2);
+      agrees(shownError, error, '', 2);
+    }
+    await page.close();
+  });
+
   test('constp: the session is the example constant-pressure one', async () => {
     assert.equal(dataLines(file('constp', 'MD.thermo')).length, 70, 'a 20-measurement quench and a 50-measurement run');
     assert.equal(extxyzFrames(file('constp', 'MD.extxyz')).length, 50);
