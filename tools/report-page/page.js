@@ -397,6 +397,14 @@ function rangeWithErrors(table) {
 
 const errorNote = 'Band and bars: ± the error of the mean over the run\'s samples, widened for the correlation between successive samples (the Error column of the table).';
 
+// Which run's samples a table comes from, as far as the files tell.
+function sourceText({run: number, sure, runs}) {
+  const run = data.runs.find((r) => r.number === number);
+  const what = `Made from the samples of run ${number} (${[run.kind, run.ensemble, run.pressure_Pa === '-' ? '' : `${run.pressure_Pa} Pa`].filter(Boolean).join(' ')}): ${run.rows} measurements, ${run.interval} steps apart.`;
+  if (sure) return what;
+  return `${what} Runs ${runs.join(', ')} took these samples, and the files do not say after which the analysis was chosen: if not after run ${number}, the table is from an earlier one.`;
+}
+
 // One analysis table as a chart with the note on its errors, after the
 // note on rows it left out or why there is none. `chart` gives the uPlot
 // options and data of the table.
@@ -405,6 +413,8 @@ function drawTable(name, chart) {
     const table = data[name];
     if (data.notes[name]) note(container, data.notes[name]);
     if (!table) return;
+    const from = data.sources?.[name];
+    if (from) container.append(element('p', {class: 'source', id: `source-${name}`}, sourceText(from)));
     const holder = element('div', {class: 'chart', id: `chart-${name}`});
     container.append(holder);
     const [options, series] = chart(table);

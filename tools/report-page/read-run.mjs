@@ -358,7 +358,9 @@ function olderThanSamples(file, samples) {
 // than the samples of the session's last run, when that run sampled (every
 // run empties the sample file, so only the last run's samples are there to
 // date it by).
-function analysisTable(folder, name, sampled, what, keyword, knowsRuns, lastRun) {
+function analysisTable(folder, name, what, keyword, knowsRuns, runs) {
+  const sampled = runs.some((run) => run[keyword]);
+  const lastRun = knowsRuns ? runs.at(-1) : null;
   const file = path.join(folder, name);
   if (knowsRuns && !sampled) {
     const stale = written(file) ? ` (the ${name} in this folder is from an earlier session)` : '';
@@ -374,7 +376,19 @@ function analysisTable(folder, name, sampled, what, keyword, knowsRuns, lastRun)
   }
   const read = readTable(file);
   if (read.rows === 0) return {table: null, note: `${name} holds no rows.`};
-  return {table: read.table, note: leftOutNote(name, read)};
+  return {table: read.table, note: leftOutNote(name, read), from: knowsRuns ? sampledBy(folder, file, keyword, runs) : null};
+}
+
+// The run whose samples the table `file` was made from: the last run that
+// took samples of `keyword`. Sure when it is the only one, or when it is the
+// session's last run and the table is newer than its samples; otherwise the
+// analysis may have followed an earlier run that sampled.
+function sampledBy(folder, file, keyword, runs) {
+  const samplers = runs.filter((run) => run[keyword]);
+  const last = samplers.at(-1);
+  const samples = path.join(folder, keyword);
+  const afterLast = last === runs.at(-1) && written(samples) && !olderThanSamples(file, samples);
+  return {run: last.number, sure: samplers.length === 1 || afterLast, runs: samplers.map((run) => run.number)};
 }
 
 // Everything the page shows of the run folder `folder`.
@@ -401,9 +415,8 @@ export async function readRun(folder) {
     notes.trajectory.push(...read.notes);
   }
 
-  const lastRun = knowsRuns ? session.runs.at(-1) : null;
-  const g = analysisTable(folder, 'OUTPUT_g_r', sampledAny('g_r'), 'g(r)', 'g_r', knowsRuns, lastRun);
-  const s = analysisTable(folder, 'OUTPUT_S_k', sampledAny('S_k'), 'S(k)', 'S_k', knowsRuns, lastRun);
+  const g = analysisTable(folder, 'OUTPUT_g_r', 'g(r)', 'g_r', knowsRuns, session.runs);
+  const s = analysisTable(folder, 'OUTPUT_S_k', 'S(k)', 'S_k', knowsRuns, session.runs);
   notes.g_r = g.note;
   notes.S_k = s.note;
   return {
@@ -416,6 +429,8 @@ export async function readRun(folder) {
     trajectory,
     g_r: g.table,
     S_k: s.table,
+    // Which run's samples each table was made from, where the run lines say.
+    sources: {g_r: g.from ?? null, S_k: s.from ?? null},
     notes,
   };
 }

@@ -355,6 +355,16 @@ describe('report page in Chromium', {skip}, () => {
     await page.close();
   });
 
+  test('constp: g(r) and S(k) name the run whose samples they were made from', async () => {
+    const [, number, kind, ensemble, interval, pressure] = fs.readFileSync(file('constp', 'MD.thermo'), 'utf8').match(/^# run (\d+) kind=(MD) ensemble=(\S+) interval=(\d+) .*pressure_Pa=(\S+) g_r=Y/m);
+    const measurements = dataLines(file('constp', 'MD.thermo')).filter((line) => line.trim().split(/\s+/)[10] === number).length;
+    const {page} = await open('constp');
+    for (const id of ['g_r', 'S_k']) {
+      assert.equal(await page.locator(`#source-${id}`).innerText(), `Made from the samples of run ${number} (${kind} ${ensemble} ${pressure} Pa): ${measurements} measurements, ${interval} steps apart.`);
+    }
+    await page.close();
+  });
+
   test('constp: the session is the example constant-pressure one', async () => {
     assert.equal(dataLines(file('constp', 'MD.thermo')).length, 70, 'a 20-measurement quench and a 50-measurement run');
     assert.equal(extxyzFrames(file('constp', 'MD.extxyz')).length, 50);

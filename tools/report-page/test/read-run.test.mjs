@@ -211,6 +211,25 @@ test('a table older than the samples of the session\'s last run is not theirs an
   }
 });
 
+test('each table names the run whose samples it was made from, and says when the files leave that open', async (t) => {
+  const runLine = (number, kind, sampled) => `# run ${number} kind=${kind} ensemble=CONSTV interval=5 measurements=2 pressure_Pa=- g_r=${sampled} S_k=${sampled} positions=N\n`;
+  const cases = [
+    {what: 'one run sampled', after: '', expected: {run: 2, sure: true, runs: [2]}},
+    {what: 'the last run sampled again, the tables after it', after: runLine(3, 'MD', 'Y'), expected: {run: 3, sure: true, runs: [2, 3]}},
+    {what: 'two runs sampled, a quench after them', after: runLine(3, 'MD', 'Y') + runLine(4, 'QUENCH', 'N'), expected: {run: 3, sure: false, runs: [2, 3]}},
+  ];
+  for (const {what, after, expected} of cases) {
+    const folder = variant(t, {'MD.thermo': fixtureText('MD.thermo') + after});
+    // The last run's samples, written before its tables.
+    for (const name of ['g_r', 'S_k']) {
+      fs.writeFileSync(path.join(folder, name), Buffer.alloc(16));
+      fs.utimesSync(path.join(folder, name), 500, 500);
+    }
+    const run = await readRun(folder);
+    assert.deepEqual(run.sources, {g_r: expected, S_k: expected}, what);
+  }
+});
+
 test('sampled but not analysed or written: a note says what to do', async (t) => {
   const run = await readRun(variant(t, {'OUTPUT_g_r': null, 'OUTPUT_S_k': null, 'MD.extxyz': null}));
   assert.match(run.notes.g_r, /No OUTPUT_g_r in this folder: .* choose g_r at the menu/);
