@@ -19,10 +19,12 @@ const forStyle = (text) => text.replace(/<\/(style)/gi, '<\\/$1');
 const forJson = (value) => JSON.stringify(value).replace(/</g, '\\u003c');
 const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
 
+const runCount = (n) => (n === 0 ? 'no run' : n === 1 ? '1 run' : `${n} runs`);
+
 export function page(run) {
   const system = run.system ?? {};
   const heading = `Run report: ${run.folder}`;
-  const parts = [system.N && `${system.N} atoms`, system.lattice, system.T_K && `set to ${system.T_K} K`, `${run.runs.length} run(s)`].filter(Boolean);
+  const parts = [system.N && `${system.N} atoms`, system.lattice, system.T_K && `set to ${system.T_K} K`, runCount(run.runs.length)].filter(Boolean);
   const pieces = {
     TITLE: escapeHtml(`argonmd report: ${run.folder}`),
     HEADING: escapeHtml(heading),

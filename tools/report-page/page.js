@@ -69,9 +69,15 @@ function drawSession(container) {
     const span = `${run.start_ps.toFixed(3)} – ${run.end_ps.toFixed(3)}`;
     runs.append(element('tr', {}, ...[run.number, orDash(run.kind), orDash(run.ensemble), run.interval, run.measurements, run.pressure_Pa === '-' ? '–' : orDash(run.pressure_Pa), sampled, span, run.rows].map((v) => element('td', {}, String(v)))));
   }
+  container.append(element('h3', {}, 'Runs of the session'));
   // A narrow window scrolls the table, not the page.
-  container.append(element('h3', {}, 'Runs of the session'), element('div', {class: 'table-scroll'}, runs));
+  if (data.runs.length > 0) container.append(element('div', {class: 'table-scroll'}, runs));
+  else note(container, 'This session made no QUENCH or MD run: there is no measurement, trajectory or sample to show.');
   for (const text of data.notes.session) note(container, text);
+  if (data.tests.length > 0) {
+    const files = data.tests.map(({file, mode}) => `${file} (${mode})`).join(', ');
+    container.append(element('p', {class: 'hint', id: 'test-tables'}, `Also in this folder, not drawn here: ${files}, the tabulated and exact potential or force of the test modes, from this session or an earlier one.`));
+  }
 }
 
 // ---- the trajectory --------------------------------------------------------

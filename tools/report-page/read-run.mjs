@@ -391,12 +391,19 @@ function sampledBy(folder, file, keyword, runs) {
   return {run: last.number, sure: samplers.length === 1 || afterLast, runs: samplers.map((run) => run.number)};
 }
 
+// What V_TEST and F_TEST write: tabulated and exact, each replaced whole.
+const TEST_TABLES = [
+  {file: 'ProgramV_r', mode: 'V_TEST'}, {file: 'ExactV_r', mode: 'V_TEST'},
+  {file: 'ProgramF_r', mode: 'F_TEST'}, {file: 'ExactF_r', mode: 'F_TEST'},
+];
+
 // Everything the page shows of the run folder `folder`.
 export async function readRun(folder) {
   const thermo = path.join(folder, 'MD.thermo');
   if (!fs.existsSync(thermo)) throw new Error(`no MD.thermo in ${folder}: run argonmd there first`);
   const {session, log} = await readThermo(thermo);
-  const knowsRuns = session.runs.some((run) => run.kind !== '');
+  // A log with session lines has a line for every run, so none means no run.
+  const knowsRuns = session.runs.some((run) => run.kind !== '') || (session.runs.length === 0 && session.system !== null);
   const sampledAny = (key) => session.runs.some((run) => run[key]);
   const notes = {session: session.notes, trajectory: [], g_r: null, S_k: null};
 
@@ -429,6 +436,8 @@ export async function readRun(folder) {
     trajectory,
     g_r: g.table,
     S_k: s.table,
+    // The test modes' tables, which the page names but does not draw.
+    tests: TEST_TABLES.filter(({file}) => written(path.join(folder, file))),
     // Which run's samples each table was made from, where the run lines say.
     sources: {g_r: g.from ?? null, S_k: s.from ?? null},
     notes,

@@ -44,6 +44,8 @@ const sessions = {
   // The example constant-pressure session: a quench, then MD at 1e5 Pa
   // sampling g(r), S(k) and positions, both analyses.
   constp: fs.readFileSync(path.join(root, 'examples', 'argon-constp.in'), 'utf8'),
+  // The potential test alone, without a run.
+  vtest: [...argon, 'V_TEST', 'EXIT'].join('\n') + '\n',
   bare: [...argon, 'QUENCH', 'CONSTV', '10', '20', 'MD', 'CONSTV', '10', '20', 'N', 'N', 'N', 'EXIT'].join('\n') + '\n',
 };
 // After the constant-pressure session in its folder, one at 100 K whose MD
@@ -418,6 +420,20 @@ describe('report page in Chromium', {skip}, () => {
     assert.equal(await page.evaluate(() => argonReport.charts.temperature.data[0].length), logRows);
     assert.equal(await page.evaluate(() => Object.keys(argonReport.charts).sort().join(' ')), 'energy pressure temperature volume');
     if (shots) await page.screenshot({path: path.join(shots, 'bare-page.png'), fullPage: true});
+    await page.close();
+  });
+
+  test('a session without a run says so, and names the test tables it wrote', async () => {
+    const {page, faults} = await open('vtest');
+    assert.deepEqual(faults, []);
+    assert.match(await page.locator('.subtitle').innerText(), / · no run · /);
+    assert.equal(await page.locator('#runs-table').count(), 0, 'no empty runs table');
+    assert.match(await page.locator('#session .note').innerText(), /^This session made no QUENCH or MD run/);
+    const named = await page.locator('#test-tables').innerText();
+    for (const name of fs.readdirSync(folders.vtest).filter((f) => /^(Program|Exact)[VF]_r$/.test(f))) assert.ok(named.includes(`${name} (V_TEST)`), `${name} named`);
+    for (const [id, text] of [['trajectory', /^No run of this session wrote atom positions/], ['g_r', /^No run of this session sampled g\(r\)\.$/], ['S_k', /^No run of this session sampled S\(k\)\.$/]]) {
+      assert.match(await page.locator(`#${id} .note`).innerText(), text);
+    }
     await page.close();
   });
 

@@ -230,6 +230,17 @@ test('each table names the run whose samples it was made from, and says when the
   }
 });
 
+test('a session of the test modes alone has no run, and its files are said to be from no run', async (t) => {
+  const header = fixtureText('MD.thermo').split('\n').filter((line) => line.startsWith('#') && !line.startsWith('# run')).join('\n') + '\n';
+  const run = await readRun(variant(t, {'MD.thermo': header, 'ProgramV_r': '  2.0 1.0\n', 'ExactV_r': '  2.0 1.0\n'}));
+  assert.deepEqual(run.runs, []);
+  assert.equal(run.log.rows, 0);
+  assert.deepEqual(run.tests, [{file: 'ProgramV_r', mode: 'V_TEST'}, {file: 'ExactV_r', mode: 'V_TEST'}]);
+  assert.match(run.notes.trajectory.join(' '), /^No run of this session wrote atom positions \(the MD.extxyz in this folder is from an earlier session\)/);
+  assert.equal(run.notes.g_r, 'No run of this session sampled g(r) (the OUTPUT_g_r in this folder is from an earlier session).');
+  assert.equal(run.g_r, null);
+});
+
 test('sampled but not analysed or written: a note says what to do', async (t) => {
   const run = await readRun(variant(t, {'OUTPUT_g_r': null, 'OUTPUT_S_k': null, 'MD.extxyz': null}));
   assert.match(run.notes.g_r, /No OUTPUT_g_r in this folder: .* choose g_r at the menu/);
