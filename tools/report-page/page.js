@@ -314,6 +314,14 @@ const withError = (table, digits) => (u, v, series, index) => (v == null ? '–'
 const AXIS_SIZE = 70;
 const AXIS_LABEL_SIZE = 30;
 
+// A chart with one axis keeps the room of the second, so that all of them
+// share one time axis across the page; in a window too narrow to spare it
+// (a phone) the curves get that room instead.
+function secondAxisRoom(container, axes) {
+  if (axes > 1 || chartWidth(container) < 600) return 0;
+  return AXIS_SIZE + AXIS_LABEL_SIZE;
+}
+
 function drawLog(container) {
   const log = data.log;
   const c = log.columns;
@@ -355,9 +363,7 @@ function drawLog(container) {
       series: [{label: 'session time (ps)', value: when},
         ...series.map(([, label, colour, scale, digits, unit]) => ({label, stroke: colour, width: 1.5, scale, points: {show: false}, value: readout(digits, unit)}))],
       axes: [axis('session time (ps)'), ...usedAxes.map(([scale, label], i) => axis(label, {scale, side: i === 0 ? 3 : 1, size: AXIS_SIZE, labelSize: AXIS_LABEL_SIZE, grid: i === 0 ? {stroke: palette.grid} : {show: false}}))],
-      // A chart with one axis keeps the room of the second, so that all
-      // of them share one time axis across the page.
-      padding: [20, 12 + (usedAxes.length > 1 ? 0 : AXIS_SIZE + AXIS_LABEL_SIZE), 0, 0],
+      padding: [20, 12 + secondAxisRoom(container, usedAxes.length), 0, 0],
       hooks: {drawClear: [runMarks], setScale: [syncZoom]},
     };
     const u = new uPlot(opts, [x, ...series.map(([column]) => c[column])], holder);

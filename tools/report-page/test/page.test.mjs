@@ -145,8 +145,9 @@ describe('report page in Chromium', {skip}, () => {
 
   // Opens the report of `name` and records every console error, uncaught
   // exception and request that leaves the file.
-  async function open(name, browser = context) {
+  async function open(name, browser = context, viewport = null) {
     const page = await browser.newPage();
+    if (viewport) await page.setViewportSize(viewport);
     const faults = [];
     page.on('console', (message) => message.type() === 'error' && faults.push(`console: ${message.text()}`));
     page.on('pageerror', (error) => faults.push(`exception: ${error.message}`));
@@ -443,6 +444,22 @@ describe('report page in Chromium', {skip}, () => {
     await page.waitForTimeout(200);
     const widths = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
     assert.ok(widths[0] <= widths[1], `page ${widths[0]} px wide in a window of ${widths[1]}`);
+    await page.close();
+  });
+
+  test('on a phone the box of the viewer fits across it and the curves get most of the width', async () => {
+    const {page} = await open('constp', context, {width: 420, height: 900});
+    const shown = await page.evaluate(() => {
+      const canvas = document.querySelector('#viewer canvas').getBoundingClientRect();
+      const lattice = argonReport.boxEdges;
+      const corners = lattice.flatMap((edge) => [edge.from, edge.to]).map(([x, y, z]) => argonReport.viewer.modelToScreen({x, y, z}));
+      const plots = Object.fromEntries(['temperature', 'pressure', 'volume'].map((id) => [id, argonReport.charts[id].bbox.width / devicePixelRatio]));
+      return {canvas: {left: canvas.left, right: canvas.right, top: canvas.top, bottom: canvas.bottom}, corners, plots, window: innerWidth};
+    });
+    for (const {x, y} of shown.corners) {
+      assert.ok(x >= shown.canvas.left && x <= shown.canvas.right && y >= shown.canvas.top && y <= shown.canvas.bottom, `box corner at ${x}, ${y} outside the viewer ${JSON.stringify(shown.canvas)}`);
+    }
+    for (const [id, width] of Object.entries(shown.plots)) assert.ok(width >= shown.window / 2, `${id}: curves ${width} px of a ${shown.window} px window`);
     await page.close();
   });
 
