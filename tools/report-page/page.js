@@ -73,7 +73,6 @@ function drawSession(container) {
   // A narrow window scrolls the table, not the page.
   if (data.runs.length > 0) container.append(element('div', {class: 'table-scroll'}, runs));
   else note(container, 'This session made no QUENCH or MD run: there is no measurement, trajectory or sample to show.');
-  for (const text of data.notes.session) note(container, text);
   if (data.tests.length > 0) {
     const files = data.tests.map(({file, mode}) => `${file} (${mode})`).join(', ');
     container.append(element('p', {class: 'hint', id: 'test-tables'}, `Also in this folder, not drawn here: ${files}, the tabulated and exact potential or force of the test modes, from this session or an earlier one.`));
@@ -325,7 +324,8 @@ function secondAxisRoom(container, axes) {
 function drawLog(container) {
   const log = data.log;
   const c = log.columns;
-  for (const text of data.notes.session.filter((t) => t.startsWith('MD.thermo has no column'))) note(container, text);
+  // The notes on MD.thermo's rows stand with the charts drawn from them.
+  for (const text of data.notes.session) note(container, text);
   if (log.rows === 0) {
     note(container, 'MD.thermo holds no measurement yet.');
     return;
@@ -412,7 +412,8 @@ const errorNote = 'Band and bars: ± the error of the mean over the run\'s sampl
 // Which run's samples a table comes from, as far as the files tell.
 function sourceText({run: number, sure, runs}) {
   const run = data.runs.find((r) => r.number === number);
-  const what = `Made from the samples of run ${number} (${[run.kind, run.ensemble, run.pressure_Pa === '-' ? '' : `${run.pressure_Pa} Pa`].filter(Boolean).join(' ')}): ${run.rows} measurements, ${run.interval} steps apart.`;
+  // No count of samples: the log's rows undercount them when it is damaged.
+  const what = `Made from the samples of run ${number} (${[run.kind, run.ensemble, run.pressure_Pa === '-' ? '' : `${run.pressure_Pa} Pa`].filter(Boolean).join(' ')}), taken at its measurements, ${run.interval} steps apart.`;
   if (sure) return what;
   return `${what} Runs ${runs.join(', ')} took these samples, and the files do not say after which the analysis was chosen: if not after run ${number}, the table is from an earlier one.`;
 }

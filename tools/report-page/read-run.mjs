@@ -245,7 +245,7 @@ export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
       break;
     }
     if (frame.incomplete) {
-      notes.push('The last frame of MD.extxyz is incomplete and is left out.');
+      notes.push(`The last frame of MD.extxyz is incomplete and is left out: frame ${total + 1}, from line ${frame.line}, is cut short, so the page shows the ${total} frame(s) before it.`);
       break;
     }
     if (atoms !== null && frame.count !== atoms) {

@@ -122,6 +122,14 @@ describe('report page in Chromium', {skip}, () => {
     const table = fs.readFileSync(path.join(fixture, 'OUTPUT_g_r'), 'utf8').split('\n');
     for (const at of [2, 3]) table[at] = table[at].replace(/^(\s*\S+\s+)\S+/, '$1*********');
     fs.writeFileSync(path.join(folders.overflow, 'OUTPUT_g_r'), table.join('\n'));
+    // The constant-pressure session cut short as by a full disk: the last
+    // line of MD.thermo half written, the last frame of MD.extxyz without
+    // its last three atoms.
+    folders.cut = path.join(scratch, 'cut');
+    fs.cpSync(folders.constp, folders.cut, {recursive: true});
+    const cutFile = (name, keep) => fs.writeFileSync(path.join(folders.cut, name), keep(fs.readFileSync(path.join(folders.cut, name), 'utf8')));
+    cutFile('MD.thermo', (text) => text.slice(0, text.length - 30));
+    cutFile('MD.extxyz', (text) => text.trimEnd().split('\n').slice(0, -3).join('\n') + '\n');
     for (const folder of Object.values(folders)) {
       const made = spawnSync('bash', [path.join(root, 'tools', 'report'), folder], {encoding: 'utf8'});
       assert.equal(made.status, 0, `tools/report ${folder}: ${made.stderr}`);
@@ -360,10 +368,9 @@ describe('report page in Chromium', {skip}, () => {
 
   test('constp: g(r) and S(k) name the run whose samples they were made from', async () => {
     const [, number, kind, ensemble, interval, pressure] = fs.readFileSync(file('constp', 'MD.thermo'), 'utf8').match(/^# run (\d+) kind=(MD) ensemble=(\S+) interval=(\d+) .*pressure_Pa=(\S+) g_r=Y/m);
-    const measurements = dataLines(file('constp', 'MD.thermo')).filter((line) => line.trim().split(/\s+/)[10] === number).length;
     const {page} = await open('constp');
     for (const id of ['g_r', 'S_k']) {
-      assert.equal(await page.locator(`#source-${id}`).innerText(), `Made from the samples of run ${number} (${kind} ${ensemble} ${pressure} Pa): ${measurements} measurements, ${interval} steps apart.`);
+      assert.equal(await page.locator(`#source-${id}`).innerText(), `Made from the samples of run ${number} (${kind} ${ensemble} ${pressure} Pa), taken at its measurements, ${interval} steps apart.`);
     }
     await page.close();
   });
@@ -386,6 +393,20 @@ describe('report page in Chromium', {skip}, () => {
       return document.getElementById('frame-label').textContent;
     });
     assert.match(label, new RegExp(`frame 500 of 500 · run 2 · step ${LONG_FRAMES} ·`));
+    await page.close();
+  });
+
+  test('a log and a trajectory cut short are drawn up to the cut, each with its note in its own panel', async () => {
+    const {page, faults} = await open('cut');
+    assert.deepEqual(faults, []);
+    const rows = dataLines(file('constp', 'MD.thermo')).length;
+    const frames = extxyzFrames(file('constp', 'MD.extxyz'));
+    const atomsLine = 1 + (frames.length - 1) * (frames[0].count + 2);
+    assert.match(await page.locator('#log .note').innerText(), /^1 line\(s\) of MD.thermo are not complete measurement rows/);
+    assert.equal(await page.locator('#session .note').count(), 0, 'the note stands with the log, once');
+    assert.equal(await page.evaluate(() => argonReport.charts.temperature.data[0].length), rows - 1);
+    assert.match(await page.locator('#trajectory .note').innerText(), new RegExp(`frame ${frames.length}, from line ${atomsLine}, is cut short, so the page shows the ${frames.length - 1} frame\\(s\\) before it`));
+    assert.equal(await page.evaluate(() => argonReport.viewer.getNumFrames()), frames.length - 1);
     await page.close();
   });
 

@@ -125,6 +125,8 @@ test('a last frame cut short is left out and said so', async (t) => {
   const {trajectory, notes} = await readTrajectory(path.join(variant(t, {'MD.extxyz': cut}), 'MD.extxyz'));
   assert.equal(trajectory.frames, 3);
   assert.match(notes.join(' '), /last frame of MD.extxyz is incomplete/);
+  // Frames of 4 atoms take 6 lines each: the fourth starts at line 19.
+  assert.match(notes.join(' '), /frame 4, from line 19, is cut short, so the page shows the 3 frame\(s\) before it\.$/);
 });
 
 test('a damaged frame ends the trajectory there with a note naming MD.extxyz, the frame and the line', async (t) => {
