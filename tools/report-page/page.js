@@ -362,7 +362,9 @@ function drawLog(container) {
       cursor: {sync: {key: 'log'}},
       series: [{label: 'session time (ps)', value: when},
         ...series.map(([, label, colour, scale, digits, unit]) => ({label, stroke: colour, width: 1.5, scale, points: {show: false}, value: readout(digits, unit)}))],
-      axes: [axis('session time (ps)'), ...usedAxes.map(([scale, label], i) => axis(label, {scale, side: i === 0 ? 3 : 1, size: AXIS_SIZE, labelSize: AXIS_LABEL_SIZE, grid: i === 0 ? {stroke: palette.grid} : {show: false}}))],
+      axes: [axis('session time (ps)'), ...usedAxes.map(([scale, label], i) => axis(label, {scale, side: i === 0 ? 3 : 1, size: AXIS_SIZE, labelSize: AXIS_LABEL_SIZE, grid: i === 0 ? {stroke: palette.grid} : {show: false},
+        // Two value axes are told apart by the colour of their curve.
+        ...(usedAxes.length > 1 ? {stroke: series.find((s) => s[3] === scale)[2]} : {})}))],
       padding: [20, 12 + secondAxisRoom(container, usedAxes.length), 0, 0],
       hooks: {drawClear: [runMarks], setScale: [syncZoom]},
     };

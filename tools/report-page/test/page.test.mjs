@@ -366,6 +366,19 @@ describe('report page in Chromium', {skip}, () => {
     await page.close();
   });
 
+  test('constp: the two value axes of the energy chart are drawn in the colours of their curves', async () => {
+    const {page} = await open('constp');
+    const colours = await page.evaluate(() => {
+      const u = argonReport.charts.energy;
+      const axes = u.axes.filter((a) => a.scale !== 'x');
+      return axes.map((a, i) => [a.label, a.stroke(u, i + 1), u.series.find((s) => s.scale === a.scale).stroke(u)]);
+    });
+    assert.equal(colours.length, 2);
+    for (const [label, axisColour, curveColour] of colours) assert.equal(axisColour, curveColour, label);
+    assert.notEqual(colours[0][1], colours[1][1], 'two colours');
+    await page.close();
+  });
+
   test('constp: g(r) and S(k) name the run whose samples they were made from', async () => {
     const [, number, kind, ensemble, interval, pressure] = fs.readFileSync(file('constp', 'MD.thermo'), 'utf8').match(/^# run (\d+) kind=(MD) ensemble=(\S+) interval=(\d+) .*pressure_Pa=(\S+) g_r=Y/m);
     const {page} = await open('constp');
