@@ -409,7 +409,8 @@ function rangeWithErrors(table) {
   };
 }
 
-const errorNote = 'Band and bars: ± the error of the mean over the run\'s samples, widened for the correlation between successive samples (the Error column of the table).';
+// g(r) draws its errors as a band, S(k) as bars: each note names its own.
+const errorNote = (mark) => `${mark}: ± the error of the mean over the run's samples, widened for the correlation between successive samples (the Error column of the table).`;
 
 // Which run's samples a table comes from, as far as the files tell.
 function sourceText({run: number, sure, runs}) {
@@ -439,7 +440,7 @@ function drawTable(name, chart) {
       if (s.unlisted) u.root.querySelectorAll('.u-legend .u-series')[i].style.display = 'none';
     });
     report.charts[name] = u;
-    container.append(element('p', {class: 'hint'}, errorNote));
+    container.append(element('p', {class: 'hint'}, errorNote(name === 'g_r' ? 'The band' : 'The bars')));
   };
 }
 

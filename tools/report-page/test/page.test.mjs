@@ -379,9 +379,11 @@ describe('report page in Chromium', {skip}, () => {
     await page.close();
   });
 
-  test('constp: g(r) and S(k) name the run whose samples they were made from', async () => {
+  test('constp: g(r) and S(k) name the run whose samples they were made from and how their errors are drawn', async () => {
     const [, number, kind, ensemble, interval, pressure] = fs.readFileSync(file('constp', 'MD.thermo'), 'utf8').match(/^# run (\d+) kind=(MD) ensemble=(\S+) interval=(\d+) .*pressure_Pa=(\S+) g_r=Y/m);
     const {page} = await open('constp');
+    // Each names how it draws its errors: g(r) a band, S(k) bars.
+    for (const [id, mark] of [['g_r', 'The band: ±'], ['S_k', 'The bars: ±']]) assert.ok((await page.locator(`#${id} .hint`).innerText()).startsWith(mark), id);
     for (const id of ['g_r', 'S_k']) {
       assert.equal(await page.locator(`#source-${id}`).innerText(), `Made from the samples of run ${number} (${kind} ${ensemble} ${pressure} Pa), taken at its measurements, ${interval} steps apart.`);
     }
