@@ -232,8 +232,22 @@ function chartWidth(container) {
   return Math.max(320, Math.min(container.clientWidth || 900, 1100));
 }
 
+// The decimals that a tick step needs (0.25: 2, 1000: 0, 2e-5: 5).
+function decimalsOf(step) {
+  const [mantissa, exponent = '0'] = String(Number(step.toPrecision(6))).split('e');
+  return Math.max(0, (mantissa.split('.')[1] ?? '').length - Number(exponent));
+}
+
+// Tick numbers written as the files write them, a decimal point and no
+// grouping, whatever the browser's language: a German one would show
+// -1000 bar as "-1.000", which reads as minus one.
+function plainTicks(u, splits, axisIndex, space, step) {
+  const decimals = decimalsOf(step);
+  return splits.map((v) => (v == null ? '' : (Math.abs(v) < step * 1e-9 ? 0 : v).toFixed(decimals)));
+}
+
 function axis(label, extra = {}) {
-  return {label, stroke: '#333', grid: {stroke: palette.grid, width: 1}, ticks: {stroke: palette.grid}, ...extra};
+  return {label, stroke: '#333', grid: {stroke: palette.grid, width: 1}, ticks: {stroke: palette.grid}, values: plainTicks, ...extra};
 }
 
 // The runs as alternating shaded spans behind the curves, each with its

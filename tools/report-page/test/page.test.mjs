@@ -138,11 +138,11 @@ describe('report page in Chromium', {skip}, () => {
     context = await launch('profile', ['--use-gl=swiftshader', '--enable-unsafe-swiftshader']);
   });
 
-  async function launch(profile, graphics) {
+  async function launch(profile, graphics, options = {}) {
     const args = [...graphics, '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     return chromium.launchPersistentContext(path.join(scratch, profile), {
-      executablePath: browserPath, headless: true, args, viewport: {width: 1200, height: 900},
+      executablePath: browserPath, headless: true, args, viewport: {width: 1200, height: 900}, ...options,
     });
   }
 
@@ -517,6 +517,24 @@ describe('report page in Chromium', {skip}, () => {
     for (const width of printed.charts) assert.ok(width <= 718, `a chart ${width} px wide on paper`);
     assert.deepEqual(printed.shown, [false, false, true], 'the frame is said, play and the slider left out');
     await page.close();
+  });
+
+  test('in a German browser the axes still write numbers as the files do, with a point and no grouping', async () => {
+    const german = await launch('profile-de', ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--lang=de-DE'], {locale: 'de-DE'});
+    try {
+      const {page, faults} = await open('constp', german);
+      assert.deepEqual(faults, []);
+      assert.equal(await page.evaluate(() => (-1000.5).toLocaleString()), '-1.000,5', 'the browser groups and uses a decimal comma');
+      const ticks = await page.evaluate(() => Object.fromEntries(Object.entries(argonReport.charts).map(([id, u]) => [id, u.axes.flatMap((a) => a._values ?? [])])));
+      for (const [id, labels] of Object.entries(ticks)) {
+        assert.ok(labels.length > 0, `${id} has ticks`);
+        for (const label of labels) assert.match(label, /^-?\d+(\.\d+)?$/, `${id}: tick "${label}"`);
+      }
+      assert.ok(ticks.pressure.some((label) => Number(label) <= -1000), `pressure ticks ${ticks.pressure.join(' ')} reach -1000 bar`);
+      assert.ok(ticks.energy.some((label) => label.includes('.')), `energy ticks ${ticks.energy.join(' ')} have decimals`);
+    } finally {
+      await german.close();
+    }
   });
 
   test('a browser without WebGL says so in place of the viewer and draws the rest', async () => {
