@@ -159,11 +159,15 @@ function drawTrajectory(container) {
 
   // A frame's Time counts from the start of its run; the log's axis is the
   // session time, so the label gives both, to find the frame there.
-  function frameLabel(index) {
+  function sessionTime(index) {
     const time = t.time_ps[index];
     const run = data.runs.find((r) => r.number === t.run[index]);
+    return Number.isFinite(time) && run ? run.start_ps + time : null;
+  }
+  function frameLabel(index) {
+    const time = t.time_ps[index];
     const known = Number.isFinite(time);
-    const session = known && run ? ` · session time ${(run.start_ps + time).toFixed(4)} ps` : '';
+    const session = sessionTime(index) === null ? '' : ` · session time ${sessionTime(index).toFixed(4)} ps`;
     return `frame ${index + 1} of ${t.frames} · run ${t.run[index]} · step ${t.step[index]} · t = ${known ? time.toFixed(4) : '?'} ps into the run${session}`;
   }
 
@@ -173,6 +177,9 @@ function drawTrajectory(container) {
     report.frame = index;
     slider.value = String(index);
     label.textContent = frameLabel(index);
+    report.frameTime = sessionTime(index);
+    // Paths kept: only the frame's line moves.
+    for (const u of logGroup) u.redraw(false, false);
     report.boxEdges = boxEdges(t.lattice[index]);
     pending = pending.then(() => viewer.setFrame(index)).then(() => {
       if (shape) viewer.removeShape(shape);
@@ -226,7 +233,7 @@ function drawTrajectory(container) {
 
 // ---- charts ---------------------------------------------------------------
 
-const palette = {blue: '#1f4e9a', orange: '#c0561b', band: 'rgba(31, 78, 154, 0.22)', grid: '#e4e7ec'};
+const palette = {blue: '#1f4e9a', orange: '#c0561b', frame: '#2e8b3e', band: 'rgba(31, 78, 154, 0.22)', grid: '#e4e7ec'};
 
 function chartWidth(container) {
   return Math.max(320, Math.min(container.clientWidth || 900, 1100));
@@ -281,6 +288,19 @@ function runMarks(u) {
       .find((label) => ctx.measureText(label).width <= room);
     if (text) ctx.fillText(text, left + 4 * px, bbox.top - 3 * px);
   });
+  ctx.restore();
+}
+
+// The viewer's frame as a line across the log's charts, over the curves,
+// so that the atoms can be read against the measurements of their time.
+function frameMark(u) {
+  const time = report.frameTime;
+  if (time === null || time === undefined || time < u.scales.x.min || time > u.scales.x.max) return;
+  const {ctx, bbox} = u;
+  const x = Math.round(u.valToPos(time, 'x', true));
+  ctx.save();
+  ctx.fillStyle = palette.frame;
+  ctx.fillRect(x - devicePixelRatio, bbox.top, 2 * devicePixelRatio, bbox.height);
   ctx.restore();
 }
 
@@ -380,13 +400,13 @@ function drawLog(container) {
         // Two value axes are told apart by the colour of their curve.
         ...(usedAxes.length > 1 ? {stroke: series.find((s) => s[3] === scale)[2]} : {})}))],
       padding: [20, 12 + secondAxisRoom(container, usedAxes.length), 0, 0],
-      hooks: {drawClear: [runMarks], setScale: [syncZoom]},
+      hooks: {drawClear: [runMarks], draw: [frameMark], setScale: [syncZoom]},
     };
     const u = new uPlot(opts, [x, ...series.map(([column]) => c[column])], holder);
     logGroup.push(u);
     report.charts[chart.id] = u;
   }
-  container.append(element('p', {class: 'hint'}, 'The session time runs on through the runs; each run is marked at its start. Drag across a chart to zoom them all, double-click to zoom out.'));
+  container.append(element('p', {class: 'hint'}, `The session time runs on through the runs; each run is marked at its start${report.viewer ? ', and the green line is the frame shown in the viewer' : ''}. Drag across a chart to zoom them all, double-click to zoom out.`));
 }
 
 // Error bars of S(k): a vertical line from mean − error to mean + error.

@@ -366,6 +366,31 @@ describe('report page in Chromium', {skip}, () => {
     await page.close();
   });
 
+  test('constp: a green line on each chart of the log marks the time of the viewer\'s frame', async () => {
+    const frames = extxyzFrames(file('constp', 'MD.extxyz'));
+    const rows = dataLines(file('constp', 'MD.thermo')).map((line) => line.trim().split(/\s+/).map(Number));
+    const quenchEnd = rows.filter((row) => row[10] === 1).at(-1)[2];
+    const {page} = await open('constp');
+    const columnAt = (time) => page.evaluate((t) => Object.fromEntries(['temperature', 'energy', 'pressure', 'volume'].map((id) => {
+      const u = argonReport.charts[id];
+      const x = Math.round(u.valToPos(t, 'x', true));
+      const pixels = u.ctx.getImageData(x, u.bbox.top, 1, u.bbox.height).data;
+      let green = 0;
+      for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 1] > pixels[i] + 40 && pixels[i + 1] > pixels[i + 2] + 40) green += 1;
+      return [id, green / (pixels.length / 4)];
+    })), time);
+    for (const index of [10, 30]) {
+      await page.locator('#frame-slider').fill(String(index));
+      await page.evaluate(() => argonReport.settled());
+      const here = await columnAt(quenchEnd + frames[index].time);
+      for (const [id, share] of Object.entries(here)) assert.ok(share > 0.8, `${id}: ${(share * 100).toFixed(0)} % green at frame ${index + 1}`);
+    }
+    // The line moved on: none is left at the first place.
+    const before = await columnAt(quenchEnd + frames[10].time);
+    for (const [id, share] of Object.entries(before)) assert.ok(share < 0.2, `${id}: the line of frame 11 is gone`);
+    await page.close();
+  });
+
   test('constp: the two value axes of the energy chart are drawn in the colours of their curves', async () => {
     const {page} = await open('constp');
     const colours = await page.evaluate(() => {
