@@ -508,6 +508,16 @@ describe('report page in Chromium', {skip}, () => {
     await page.close();
   });
 
+  test('the viewer\'s canvas stays inside its frame, which shows on all four sides', async () => {
+    for (const width of [1200, 800]) {
+      const {page} = await open('constp', context, {width, height: 900});
+      const [frame, canvas] = await page.evaluate(() => ['#viewer', '#viewer canvas'].map((selector) => document.querySelector(selector).getBoundingClientRect().toJSON()));
+      for (const side of ['left', 'top']) assert.ok(canvas[side] >= frame[side], `${width} px: canvas ${side} ${canvas[side]} outside the frame's ${frame[side]}`);
+      for (const side of ['right', 'bottom']) assert.ok(canvas[side] <= frame[side], `${width} px: canvas ${side} ${canvas[side]} outside the frame's ${frame[side]}`);
+      await page.close();
+    }
+  });
+
   test('on a phone the box of the viewer fits across it and the curves get most of the width', async () => {
     const {page} = await open('constp', context, {width: 420, height: 900});
     const shown = await page.evaluate(() => {
