@@ -496,6 +496,8 @@ const drawStructureFactor = drawTable('S_k', (table) => [{
   series: [{label: 'k (Å⁻¹)', value: readout(4, '')},
     {label: 'S(k)', stroke: 'rgba(31, 78, 154, 0.35)', width: 1, points: {show: true, size: 6, fill: palette.blue, stroke: palette.blue}, value: withError(table, 3)}],
   axes: [axis('k (Å⁻¹)'), axis('S(k) (dimensionless)', {size: 60})],
+  // The legend shows the points' colour, not the faint line's that joins them.
+  legend: {markers: {stroke: () => palette.blue, fill: () => palette.blue}},
   hooks: {draw: [errorBars]},
 }, [table.x, table.mean]]);
 
