@@ -53,8 +53,8 @@ std::string Usage() {
          "  three Y/N answers: sample g(r), sample S(k), write atom positions), g_r, S_k, V_TEST,\n"
          "  F_TEST, and EXIT to quit.\n"
          "\n"
-         "--seed N starts the random numbers of the thermal start from N (" +
-         SeedRange() + ")\ninstead of " + std::to_string(ClassicSeed) +
+         "--seed N (or --seed=N) starts the random numbers of the thermal start from N\n(" +
+         SeedRange() + ") instead of " + std::to_string(ClassicSeed) +
          ", for independent replicas of a run.\n"
          "\n" +
          files +
@@ -89,6 +89,8 @@ std::string ShellWord(std::string_view name) {
 
 Action RefuseUnknown(std::string_view argument) {
   RefuseArgument("unknown argument '" + std::string(argument) + "'");
+  if (argument == "-seed" || argument.starts_with("-seed="))
+    WriteNote("the seed is given as --seed N (or --seed=N)");
   // The commonest slip: the answer file named where it should be redirected.
   if (!argument.empty() && argument.front() != '-' && FileExists(std::string(argument)))
     WriteNote("the answers are read from standard input: argonmd < " + ShellWord(argument));
@@ -131,6 +133,8 @@ CommandLine ReadCommandLine(std::span<char* const> arguments) {
     const std::string_view argument = arguments[at];
     if (argument == "--seed" && at + 1 < arguments.size())
       line.action = ReadSeed(arguments[++at], line.seed);
+    else if (argument.starts_with("--seed="))  // the form many programs take
+      line.action = ReadSeed(argument.substr(std::string_view("--seed=").size()), line.seed);
     else if (argument == "--seed")
       line.action = RefuseArgument("--seed needs a number after it, a whole number from " + SeedRange());
     else if (argument == "--help")

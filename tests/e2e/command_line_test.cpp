@@ -1,5 +1,5 @@
 // The command line: --help and --version answer on standard output and end
-// at once, wherever they stand; --seed N starts the random numbers from N; any other argument,
+// at once, wherever they stand; --seed N (or --seed=N) starts the random numbers from N; any other argument,
 // and a seed the generator cannot use, is refused on standard error with
 // status 2. A refusal reads no dialog and leaves no file behind.
 #include <gtest/gtest.h>
@@ -75,6 +75,7 @@ struct BadArguments {
   const char* name;
   std::vector<std::string> arguments;
   const char* unknown = nullptr;  // the argument named; the first when null
+  const char* hint = nullptr;     // the line after the refusal, if any
 };
 
 void PrintTo(const BadArguments& bad, std::ostream* out) { *out << bad.name; }
@@ -87,8 +88,8 @@ TEST_P(RefusedArguments, PrintTheUsageOnStandardErrorAndExitWithTwo) {
   EXPECT_EQ(result.ExitStatus, 2);
   EXPECT_EQ(result.Stdout, "") << "standard output stays free for the dialog";
   const std::string unknown = GetParam().unknown ? GetParam().unknown : GetParam().arguments.front();
-  EXPECT_EQ(result.Stderr.rfind("argonmd: unknown argument '" + unknown + "'\n", 0), 0u)
-      << result.Stderr;
+  const std::string refusal = "argonmd: unknown argument '" + unknown + "'\n";
+  EXPECT_EQ(result.Stderr.rfind(refusal + (GetParam().hint ? GetParam().hint : ""), 0), 0u) << result.Stderr;
   EXPECT_NE(result.Stderr.find("Usage: argonmd"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(work.path())) << "a refused command line must not start a run";
 }
@@ -99,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"InputFileName", {"examples/argon.in"}}, BadArguments{"Empty", {""}},
                     BadArguments{"VersionWithMore", {"--version", "x"}, "x"},
                     BadArguments{"HelpWithMore", {"--help", "--hlep"}, "--hlep"},
-                    BadArguments{"UnknownBeforeHelp", {"-x", "--help"}}),
+                    BadArguments{"UnknownBeforeHelp", {"-x", "--help"}},
+                    BadArguments{"SingleDashSeed", {"-seed", "5"}, nullptr,
+                                 "argonmd: the seed is given as --seed N (or --seed=N)\nUsage: argonmd"}),
     [](const testing::TestParamInfo<BadArguments>& test) { return std::string(test.param.name); });
 
 // The answer file given as an argument: refused as any unknown argument,
@@ -156,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSeed{"Missing", {"--seed"}, "needs a number"},
                     BadSeed{"ReachesZeroAtTheLastDraw", {"--seed", "1369518337"}, "zero state at draw 800"},
                     BadSeed{"ReachesZeroAtOnce", {"--seed", "868985321"}, "zero state at draw 1 "},
-                    BadSeed{"AfterHelp", {"--help", "--seed", "0"}, "outside 1 to 2147483646"}),
+                    BadSeed{"AfterHelp", {"--help", "--seed", "0"}, "outside 1 to 2147483646"},
+                    BadSeed{"JoinedZero", {"--seed=0"}, "outside 1 to 2147483646"},
+                    BadSeed{"JoinedEmpty", {"--seed="}, "whole number"}),
     [](const testing::TestParamInfo<BadSeed>& seed) { return std::string(seed.param.name); });
 
 // The thermal start's line of the console and the seed in the log header.
@@ -184,6 +189,7 @@ TEST(CommandLine, SeedsGiveIndependentVelocitiesAndTheDefaultTheClassicOnes) {
   const SeededRun classic = RunSeeded({});
   const SeededRun named = RunSeeded({"--seed", "1998"});
   const SeededRun other = RunSeeded({"--seed", "2"});
+  const SeededRun joined = RunSeeded({"--seed=2"});
   // The drawn kinetic energy of the argon example with the classic seed.
   EXPECT_EQ(classic.KineticEnergyLine, " The System KE =  22286.25112 Kelvin before scaling");
   EXPECT_EQ(named.Stdout, classic.Stdout);
@@ -192,6 +198,8 @@ TEST(CommandLine, SeedsGiveIndependentVelocitiesAndTheDefaultTheClassicOnes) {
   EXPECT_NE(other.KineticEnergyLine, classic.KineticEnergyLine);
   EXPECT_NE(other.Trajectory, classic.Trajectory);
   EXPECT_NE(other.LogHeader.find(" seed=2\n"), std::string::npos) << other.LogHeader;
+  EXPECT_EQ(joined.Trajectory, other.Trajectory) << "--seed=2 is --seed 2";
+  EXPECT_EQ(joined.LogHeader, other.LogHeader);
 }
 
 TEST(CommandLine, SeedWhoseZeroLiesBeyondTheThermalStartIsUsed) {
