@@ -41,6 +41,7 @@ check "the two seeds give two different runs" \
 check "every point records status 0" \
   test "$(cat "$work"/grid/*/status | sort -u)" = 0
 check "the report counts every point" grep -q "8 of 8 points succeeded" "$work/grid.out"
+check "a first call mentions no earlier one" bash -c '! grep -q "before" "$1"' _ "$work/grid.out"
 
 # On a terminal GNU parallel shows its progress bar; off one, nothing.
 check "off a terminal no progress is shown" bash -c '! grep -q "100%" "$1"' _ "$work/grid.out"
@@ -57,6 +58,9 @@ check "the repeated call succeeds" test "$status" -eq 0
 check "the repeated call writes into no point's folder" \
   test -z "$(find "$work/grid" -mindepth 2 -newer "$work/before-resume")"
 check "the job log has still one line per point" test "$(tail -n +2 "$work/grid/joblog" | wc -l)" -eq 8
+check "the repeated call says it found every point finished: $(cat "$work/resume.out")" \
+  grep -q "^sweep: 8 of 8 points succeeded in $work/grid (8 had finished before this call and did not run again)$" \
+  "$work/resume.out"
 
 # Stopped by Ctrl-C (SIGINT to the whole process group, as a terminal sends
 # it) after the first point, then called again: the finished point is kept,
@@ -77,10 +81,12 @@ wait "$leader" || status=$?
 check "Ctrl-C stops the sweep with status 130: $(cat "$work/stopped.out")" test "$status" -eq 130
 check "the stop is said with the count of finished points" grep -q "sweep: stopped with [123] of 4 points finished" "$work/stopped.out"
 check "the stopped sweep left points unfinished" test "$(cat "$work"/stopped/*/status 2>/dev/null | grep -c '^0$')" -lt 4
+check "the stop prints the call that resumes it" \
+  test "$(sed -n 's/^    //p' "$work/stopped.out")" = "$sweep $work/longer.in ${stopped[*]}"
 touch "$work/before-second-call"
 sleep 1
 status=0
-"$sweep" "$work/longer.in" "${stopped[@]}" > "$work/resumed.out" 2>&1 || status=$?
+eval "$(sed -n 's/^    //p' "$work/stopped.out")" > "$work/resumed.out" 2>&1 || status=$?
 check "called again, the sweep completes: $(cat "$work/resumed.out")" test "$status" -eq 0
 check "the point finished before the stop is kept" \
   test -z "$(find "$work/stopped/T=60,dt=0.001,seed=1" -newer "$work/before-second-call")"
@@ -101,9 +107,13 @@ check "the failed point's message is the program's: $(cat "$work/failing.out")" 
   grep -q "FAILED .*(status 1: argonmd: .*-5" "$work/failing.out"
 check "the other point completes" test "$(cat "$work/failing/T=60,dt=0.001,seed=1/status")" = 0
 check "the tally counts one of two" grep -q "1 of 2 points succeeded" "$work/failing.out"
+check "the call that runs the failed point again is printed" \
+  test "$(sed -n 's/^    //p' "$work/failing.out")" = "$sweep $work/short.in --set T=60,-5 --set dt=0.001 --bin $binary --out $work/failing"
 status=0
-"$sweep" "$work/short.in" --set T=60,-5 --set dt=0.001 --bin "$binary" --out "$work/failing" > /dev/null 2>&1 || status=$?
+"$sweep" "$work/short.in" --set T=60,-5 --set dt=0.001 --bin "$binary" --out "$work/failing" > "$work/failing-again.out" 2>&1 || status=$?
 check "called again, the sweep still fails" test "$status" -eq 1
+check "called again, the tally says the finished point did not run: $(cat "$work/failing-again.out")" \
+  grep -q "1 of 2 points succeeded .*(1 had finished before this call" "$work/failing-again.out"
 check "called again, the failed point runs again" test "$(grep -c "T=-5" "$work/failing/joblog")" -eq 2
 check "called again, the finished point does not" test "$(grep -c "T=60" "$work/failing/joblog")" -eq 1
 
