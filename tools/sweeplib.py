@@ -1,5 +1,6 @@
 """What tools/sweep and tools/sweep-summary share: standard files that may be
-closed (2>&-) or fail (a full disk), and the reading of a point's status."""
+closed (2>&-) or fail (a full disk), and the reading of a point's status and
+of why it failed."""
 
 import os
 import signal
@@ -53,3 +54,39 @@ def status_text(status):
         return f"status {status}, killed by {signal.Signals(int(status) - 128).name}"
     except ValueError:
         return f"status {status}"
+
+
+def failure(folder, status):
+    """Why the point in folder failed, as both tools name it: its status and
+    the program's message, or the cause of a status that was not written."""
+    said = status_text(status)
+    return f"{said}: {unknown_cause(folder) if said == 'status unknown' else last_message(folder)}"
+
+
+def last_message(folder, sources=(("messages.txt", "argonmd:"), ("messages.txt", ""), ("console.txt", ""))):
+    """The line that says why a point failed: its last argonmd: message, else
+    the last line it wrote."""
+    for name, prefix in sources:
+        try:
+            lines = [line.strip() for line in (folder / name).read_text(errors="replace").splitlines()]
+        except OSError:
+            continue
+        lines = [line for line in lines if line and line.startswith(prefix)]
+        if lines:
+            return lines[-1]
+    return "no message"
+
+
+def unknown_cause(folder):
+    """Why a point's status could not be written: the program's own message if
+    it reached messages.txt (its prompts in console.txt say nothing), else a full
+    file system if it is one."""
+    said = last_message(folder, (("messages.txt", "argonmd:"),))
+    if said != "no message":
+        return said
+    try:
+        if os.statvfs(folder).f_bavail == 0:
+            return "No space left on device"
+    except OSError:
+        pass
+    return "its status file could not be written"

@@ -119,6 +119,9 @@ head -n 1 MD.thermo > header && mv header MD.thermo|its MD.thermo holds no measu
 rm MD.thermo && mkdir MD.thermo|its MD.thermo cannot be read (Is a directory)
 awk 'NR == 20 { $17 = "*********" } { print }' MD.thermo > log && mv log MD.thermo|its MD.thermo line 20 has P_lj '*********', not a finite number
 awk 'NR == 16 { $7 = "inf" } { print }' MD.thermo > log && mv log MD.thermo|its MD.thermo line 16 has T_K 'inf', not a finite number
+rm status|it has not finished (stopped, or still running)
+find . -type f ! -name run.in -delete|it has not run
+echo 1 > status && printf 'argonmd: the temperature must be positive\nlast words\n' > messages.txt|status 1: argonmd: the temperature must be positive
 CASES
 # The fields those cases damage, by the header's names (after its "#"), and
 # the lines of the last run (after its quench, 5 measurements).
@@ -143,6 +146,13 @@ check "a point ended by a signal is named with it: $(cat "$work/killed.out")" \
 echo 1 > "$work/grid/T=120,dt=0.002,seed=1/status"
 check "its row is nan" test "$(summary_value "$work/grid/summary.tsv" 120 0.002 T_internal_K_mean)" = nan
 check "the other points keep their values" test "$(summary_value "$work/grid/summary.tsv" 60 0.001 replicas)" = 2
+
+# A point the program refused (a negative temperature): named with the
+# program's own message, as the sweep named it.
+"$sweep" "$work/short.in" --set T=-5 --set dt=0.001 --bin "$binary" --out "$work/refused" > /dev/null 2>&1 || true
+"$summary" "$work/refused" > "$work/refused.out" 2>&1 || true
+check "a refused point is named with the program's message: $(cat "$work/refused.out")" \
+  grep -q "no result for $work/refused/T=-5,dt=0.001,seed=1: status 1: argonmd: .*-5.*: left out" "$work/refused.out"
 
 # Values and a folder holding what gnuplot's double-quoted strings would
 # run or end: backquotes, quotes, $ and blanks. The label sits after the
