@@ -94,6 +94,34 @@ check "the plot is a 1200 x 1500 PNG" \
 "$summary" "$work/single" --blocks 2 > /dev/null 2>&1 || true
 check "one replica keeps the error of its block averages" agrees "$work/single" "$work/single/summary.tsv" 2 1
 
+# The page's title names the sweep, its points and replicas, and what the
+# error bars are; gnuplot gets the script through a stand-in that keeps it.
+mkdir "$work/bin"
+printf '#!/bin/sh\ntee "$PLOT_SCRIPT" | %s "$@"\n' "$(command -v gnuplot)" > "$work/bin/gnuplot"
+chmod +x "$work/bin/gnuplot"
+cp -r "$work/grid" "$work/mixed"
+echo 1 > "$work/mixed/T=60,dt=0.001,seed=2/status"
+titled() {  # sweep folder, summary's options, then the parts of the title
+  local out=$1 options=$2 part title
+  shift 2
+  # shellcheck disable=SC2086
+  PLOT_SCRIPT="$work/plot.gp" PATH="$work/bin:$PATH" "$summary" "$out" $options > /dev/null 2>&1 || true
+  # The title as gnuplot reads it, from the script's multiplot line.
+  title="$(gnuplot -e "print $(sed -n 's/^set multiplot layout 4,2 title \(.*\) noenhanced.*/\1/p' "$work/plot.gp")" 2>&1)"
+  for part in "$@"; do
+    [[ $title == *"$part"* ]] || { echo "$test_name: no '$part' in the title: $title" >&2; return 1; }
+  done
+}
+while IFS='|' read -r out options points bars; do
+  check "the title of $out says '$points' and '$bars'" titled "$work/$out" "$options" "$points" "$bars"
+done <<'CASES'
+grid||grid: 4 points of T, dt, 2 replicas a point|error bars: standard error of the replicas' means
+single|--blocks 2|single: 4 points of T, dt, 1 replica a point|error bars: standard error from the 2 block averages of the run
+mixed||mixed: 4 points of T, dt, 1 to 2 replicas a point|standard error of the replicas' means; a point of 1 replica: from the 5 block averages
+CASES
+check "the title's second line says the means are over each replica's last run" \
+  titled "$work/grid" "" $'2 replicas a point\nmeans over each replica\'s last run;'
+
 # One damaged replica of the point T=120, dt=0.002: it is named with its file
 # and left out, the point keeps the other replica's result, status 1. Each
 # case damages a copy of the sweep, in the replica's folder.
@@ -188,14 +216,15 @@ status=0
 check "summary.tsv as a folder is refused in a line: $(cat "$work/directory.out")" \
   test "$status" -eq 2 -a "$(grep -c "cannot write $work/blank/summary.tsv: Is a directory" "$work/directory.out")" -eq 1
 
-# A plot that fails (no point has a result, nothing to draw) keeps the
+# A plot that cannot be drawn (no point has a result) keeps the
 # picture of the last summary; the table is replaced all the same.
 cp "$work/single/summary.png" "$work/picture.png"
 for status_file in "$work"/single/*/status; do echo 1 > "$status_file"; done
 status=0
 "$summary" "$work/single" > "$work/unplotted.out" 2>&1 || status=$?
-check "a failed plot says so, status 1: $(cat "$work/unplotted.out")" \
-  test "$status" -eq 1 -a "$(grep -c "gnuplot could not plot" "$work/unplotted.out")" -eq 1
+check "a plot without any result says so, status 1: $(cat "$work/unplotted.out")" \
+  test "$status" -eq 1 -a "$(grep -c "no point has a result yet: no plot" "$work/unplotted.out")" -eq 1 -a \
+  "$(grep -c "gnuplot" "$work/unplotted.out")" -eq 0
 check "a failed plot keeps the picture" cmp -s "$work/picture.png" "$work/single/summary.png"
 check "the table is replaced, its rows nan" test "$(summary_value "$work/single/summary.tsv" 60 0.001 P_lj_mean)" = nan
 check "no temporary file is left" test -z "$(find "$work/single" -maxdepth 1 -name '.*')"
