@@ -79,6 +79,13 @@ status=0
 check "the summary of a finished sweep succeeds: $(cat "$work/summary.out")" test "$status" -eq 0
 check "two replicas are combined by the spread of their means" agrees "$work/grid" "$work/grid/summary.tsv" 5 1 2
 check "the header states the block count" grep -q '^# blocks=5' "$work/grid/summary.tsv"
+while IFS='|' read -r column meaning; do
+  check "a header comment says what $column is" grep -q "^# columns: .*$column: $meaning" "$work/grid/summary.tsv"
+done <<'CASES'
+replicas|how many had a result
+measurements|how many their last runs had
+NAME_mean, NAME_err|mean and standard error of the column NAME of MD.thermo
+CASES
 check "the table loads with numpy.genfromtxt(names=True): one row per point, both replicas" \
   /usr/bin/python3 -c '
 import sys, numpy as np
