@@ -244,6 +244,35 @@ status=0
 check "a sweep of one value is summed up and plotted: $(cat "$work/one.out")" \
   test "$status" -eq 0 -a -s "$work/one/summary.png" -a "$(grep -c "sweep-summary:" "$work/one.out")" -eq 0
 
+# The axes' ticks, in the script gnuplot gets: a flat axis (one swept value,
+# the density at constant volume) has one tick, at its value, and an axis
+# narrow for its values labels enough digits to tell its ticks apart; the
+# points without a result, not drawn, do not stretch the x axis.
+"$sweep" "$work/short.in" --set T=60,-5 --set dt=0.001 --bin "$binary" --out "$work/half" > /dev/null 2>&1 || true
+cp -r "$work/one" "$work/narrow"
+for replica in "$work"/narrow/*/; do  # the conserved energy 1000 + 1e-7 * line number
+  awk 'NR == 1 { for (i = 2; i <= NF; i++) if ($i == "E_conserved_per_atom_eps") c = i - 1 }
+       NR > 1 && !/^#/ { $c = sprintf("%.10f", 1000 + 1e-7 * NR) } { print }' "$replica/MD.thermo" > "$replica/log"
+  mv "$replica/log" "$replica/MD.thermo"
+done
+ticks() {  # sweep folder, the axis label before the panel's ticks ('' for x), expected ERE
+  PLOT_SCRIPT="$work/plot.gp" PATH="$work/bin:$PATH" "$summary" "$1" > /dev/null 2>&1 || true
+  local line
+  if [ -z "$2" ]; then line="$(grep -A1 '^set xlabel' "$work/plot.gp" | tail -n 1)"
+  else line="$(grep -A1 -F "set ylabel '$2'" "$work/plot.gp" | tail -n 1)"; fi
+  grep -Eq "$3" <<< "$line" || { echo "$test_name: $1: the ticks are set by: $line" >&2; return 1; }
+}
+while IFS='|' read -r out label expected; do
+  check "the ticks of $out ${label:-x} match $expected" ticks "$work/$out" "$label" "$expected"
+done <<'CASES'
+one||set xtics \(60\);
+half||set xtics \(60\);
+grid|rho (sigma^{-3})|set ytics \(0\.836926[0-9]*\);
+grid|T (K)|set ytics autofreq; set format y '% h'$
+narrow|conserved energy (epsilon/atom)|set format y '%\.(9|1[0-5])h'$
+CASES
+check "a sweep with failed points says how many have a result" titled "$work/half" "" "2 points (1 with a result) of T, dt"
+
 # Standard output that cannot be written: said in a line, the files still
 # written, status 1.
 rm -f "$work/one/summary.tsv" "$work/one/summary.png"
