@@ -88,8 +88,7 @@ void CheckUnit(double unit, std::string_view name, std::string_view si, std::str
 // epsilon leaves that range before its pressure unit does. A pressure of
 // epsilon / sigma^3 is 1 / Sigma^3 in the program's units.
 void CheckCondensedPressureUnit(const std::string& origin) {
-  const double sigma3 = (State.Sigma * State.Sigma) * State.Sigma;
-  const double highest = HighestCondensedPressure / sigma3;
+  const double highest = HighestCondensedPressure / SigmaCubed();
   if (std::isfinite(BarOf(highest))) return;
   RefuseUnit(State.PressureUnit, "a pressure", "Pa", origin,
              "in which the pressure of a condensed phase (up to " + MessageReal(HighestCondensedPressure) +

@@ -59,7 +59,7 @@ double ScalarPressure() {
 
 double TailPressure(double volume) {
   const double density = State.NumAtoms / volume;
-  const double sigma3 = State.Sigma * State.Sigma * State.Sigma;
+  const double sigma3 = SigmaCubed();
   const double ratio = State.Sigma / State.r_max;
   const double ratio3 = ratio * ratio * ratio;
   return (16.0 / 3.0) * std::numbers::pi * density * density * sigma3 *

@@ -194,7 +194,7 @@ void LogMeasurement(int m, double e_k, double u) {
                                          pressure,     BarOf(pressure),     CubicAngstromOf(volume)};
   RequireFinite(classic, 1, m);
   const double tail_pressure = pressure + TailPressure(volume);
-  const double sigma3 = State.Sigma * State.Sigma * State.Sigma;
+  const double sigma3 = SigmaCubed();
   const std::array<double, 8> added = {InternalTemperature(),
                                        e_k + State.ShiftedPotentialOfForces,
                                        BarOf(tail_pressure),

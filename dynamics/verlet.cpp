@@ -93,7 +93,6 @@ double Measure(int m, bool skip_sampling, bool calc_gr, bool calc_sk, bool print
 // The files of a long run can outgrow the disk: said after the first
 // measurement, from what it wrote, rather than hours later at the full disk.
 void WarnIfTheDiskFillsFirst(std::uintmax_t bytes_at_start, int measurements) {
-  if (measurements < 2) return;
   const std::uintmax_t now = StartedFilesBytes();
   const std::optional<std::uintmax_t> free_bytes = WorkingFolderFreeBytes();
   if (now <= bytes_at_start || !free_bytes) return;

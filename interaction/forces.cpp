@@ -31,6 +31,7 @@
 #include "io/fatal.h"
 #include "io/format.h"
 #include "state/simulation_state.h"
+#include "state/units.h"
 
 namespace {
 
@@ -189,10 +190,9 @@ std::string FreeWholeNumber(double value) {
 std::string CloseApproachCause() {
   if (!State.ConstantPressureRun || !(State.TargetPressure > 0.0))
     return "the time step is probably too large; choose a smaller one";
-  const double sigma3 = (State.Sigma * State.Sigma) * State.Sigma;
   return "the time step is probably too large, or the pressure of " +
          MessageReal(State.TargetPressure * State.PressureUnit) + " Pa (" +
-         MessageReal(State.TargetPressure * sigma3) +
+         MessageReal(State.TargetPressure * SigmaCubed()) +
          " epsilon/sigma^3) squeezed the box until atoms met; choose a smaller time step or pressure";
 }
 

@@ -110,13 +110,14 @@ std::string AnswerHint(std::string_view token) {
   return {};
 }
 
-[[noreturn]] void FailOnAnswer(std::string_view what, std::string_view token) {
+// `hint` follows the quoted answer: what it most likely is.
+[[noreturn]] void FailOnAnswer(std::string_view what, std::string_view token, std::string_view hint) {
   std::string message = "input error: expected ";
   message += what;
   message += ", read \"";
   message += MessageText(token);
   message += "\"";
-  message += AnswerHint(token);
+  message += hint;
   FailWithMessage(message, ExitInputOutput);
 }
 
@@ -187,7 +188,8 @@ std::string ReadToken(std::string_view what) {
     while (end < line.size() && !IsDelimiter(line[end])) ++end;
     std::string token = line.substr(start, end - start);
     NoteDecimalComma(line, start, end);
-    const bool more = line.find_first_not_of(" \t\r,", end) != std::string::npos;
+    const bool more = std::any_of(line.begin() + static_cast<std::ptrdiff_t>(end), line.end(),
+                                  [](char c) { return !IsDelimiter(c); });
     Console().LastAnswerLineWithMore = more ? Console().LinesRead : 0;
     RecordAnswer(token);
     return token;
@@ -295,17 +297,15 @@ int ReadInteger(std::string_view what) {
   int value = 0;
   if (ParseInteger(token, value)) return value;
   // A whole number all the same, only too large: say so, not "expected an integer".
-  if (IsWholeNumber(token))
-    FailWithMessage("input error: expected " + std::string(what) + ", read \"" + MessageText(token) +
-                        "\", beyond the integers the program holds (-2147483648 to 2147483647)",
-                    ExitInputOutput);
-  FailOnAnswer(what, token);
+  FailOnAnswer(what, token,
+               IsWholeNumber(token) ? ", beyond the integers the program holds (-2147483648 to 2147483647)"
+                                    : AnswerHint(token));
 }
 
 double ReadReal(std::string_view what) {
   const std::string token = ReadToken(what);
   double value = 0.0;
-  if (!ParseReal(token, value)) FailOnAnswer(what, token);
+  if (!ParseReal(token, value)) FailOnAnswer(what, token, AnswerHint(token));
   return value;
 }
 

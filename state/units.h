@@ -22,6 +22,10 @@ inline double FemtosecondsOf(double time) { return time * State.TimeUnit * 1e15;
 // A pressure in epsilon per cubic supercell edge, in bar.
 inline double BarOf(double pressure) { return pressure * State.PressureUnit / 1e5; }
 
+// sigma^3 in cubic supercell edges, (sigma sigma) sigma: a pressure times it
+// is in epsilon / sigma^3, a number density times it rho sigma^3.
+inline double SigmaCubed() { return State.Sigma * State.Sigma * State.Sigma; }
+
 // A length in supercell edges and a volume in cubic supercell edges, in
 // Angstrom and cubic Angstrom.
 inline double AngstromOf(double length) { return length * State.SupercellEdge; }
