@@ -14,7 +14,7 @@ need parallel parallel
 need gnuplot gnuplot-nox
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || skip "NumPy is not installed (apt-get install python3-numpy)"
 summary="$root/tools/sweep-summary"
-quantities="T_internal_K P_tail_bar P_lj rho_lj PE_per_atom_eps E_conserved_per_atom_eps V_A3 T_K"
+quantities="T_internal_K P_tail_bar P_lj rho_lj PE_per_atom_eps E_conserved_per_atom_eps V_A3 T_K P_bar"
 
 # A quench of 5 measurements, then 10 measurements: the quench must not count.
 short_template "$work/short.in"
@@ -93,8 +93,8 @@ table = np.genfromtxt(sys.argv[1], names=True)
 assert table.shape == (4,) and list(table["replicas"]) == [2] * 4, table
 assert set(table["T"]) == {60, 120} and set(table["dt"]) == {0.001, 0.002}
 assert np.all(table["T_internal_K_err"] > 0) and np.all(table["V_A3_mean"] > 0)' "$work/grid/summary.tsv"
-check "the plot is a 1200 x 1500 PNG" \
-  test "$(head -c 24 "$work/grid/summary.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a0000000d49484452000004b0000005dc
+check "the plot is a 1200 x 1875 PNG, five rows of panels" \
+  test "$(head -c 24 "$work/grid/summary.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a0000000d49484452000004b000000753
 
 # One replica: its own block errors; another block count.
 "$sweep" "$work/short.in" --set T=60,120 --set dt=0.001,0.002 --bin "$binary" --out "$work/single" > /dev/null
@@ -114,7 +114,7 @@ titled() {  # sweep folder, summary's options, then the parts of the title
   # shellcheck disable=SC2086
   PLOT_SCRIPT="$work/plot.gp" PATH="$work/bin:$PATH" "$summary" "$out" $options > /dev/null 2>&1 || true
   # The title as gnuplot reads it, from the script's multiplot line.
-  title="$(gnuplot -e "print $(sed -n 's/^set multiplot layout 4,2 title \(.*\) noenhanced.*/\1/p' "$work/plot.gp")" 2>&1)"
+  title="$(gnuplot -e "print $(sed -n 's/^set multiplot layout 5,2 title \(.*\) noenhanced.*/\1/p' "$work/plot.gp")" 2>&1)"
   for part in "$@"; do
     [[ $title == *"$part"* ]] || { echo "$test_name: no '$part' in the title: $title" >&2; return 1; }
   done
