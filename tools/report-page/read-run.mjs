@@ -4,7 +4,7 @@
 // or does not belong to the session becomes a note, not an error.
 import fs from 'node:fs';
 import path from 'node:path';
-import readline from 'node:readline';
+import {StringDecoder} from 'node:string_decoder';
 
 // Above these counts the page keeps evenly spaced rows and frames (first and
 // last included), so that it stays a few MB: 500 frames of 200 atoms are
@@ -81,12 +81,45 @@ export function openRegular(file) {
   return fd;
 }
 
-async function* lines(file) {
-  const input = fs.createReadStream(null, {fd: openRegular(file), encoding: 'utf8'});
+// The lines of a file as UTF-8 text, broken where readline breaks them (at
+// \n, \r\n or a lone \r; a last line without a break counts), read a block
+// at a time and without a promise a line: a stream handing out lines took
+// most of the page's time on a long trajectory (12 s for 142 MB, 2.7 million lines).
+const LINE_BREAK = /\r\n|\r|\n/g;
+const BLOCK_BYTES = 1 << 20;
+
+export function* lines(file) {
+  const fd = openRegular(file);
+  const decoder = new StringDecoder('utf8');
+  const block = Buffer.allocUnsafe(BLOCK_BYTES);
+  let rest = '';
   try {
-    yield* readline.createInterface({input, crlfDelay: Infinity});
+    for (;;) {
+      const read = fs.readSync(fd, block, 0, block.length, null);
+      const text = rest + (read > 0 ? decoder.write(block.subarray(0, read)) : decoder.end());
+      // A \r that ends the block may be the first half of a \r\n.
+      const end = read > 0 && text.endsWith('\r') ? text.length - 1 : text.length;
+      let start = 0;
+      if (!text.includes('\r')) {  // the program's files: \n alone, found faster
+        for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', start)) {
+          yield text.slice(start, at);
+          start = at + 1;
+        }
+      } else {
+        LINE_BREAK.lastIndex = 0;
+        for (let match = LINE_BREAK.exec(text); match !== null && match.index < end; match = LINE_BREAK.exec(text)) {
+          yield text.slice(start, match.index);
+          start = match.index + match[0].length;
+        }
+      }
+      rest = text.slice(start);
+      if (read === 0) {
+        if (rest !== '') yield rest;
+        return;
+      }
+    }
   } finally {
-    input.destroy();
+    fs.closeSync(fd);
   }
 }
 
@@ -111,7 +144,7 @@ export async function readThermo(file, rowLimit = LOG_ROW_LIMIT) {
   // Per row only what the page draws: session time, run, the log columns.
   const rows = [];
   let skipped = 0;
-  for await (const line of lines(file)) {
+  for (const line of lines(file)) {
     if (columns === null) {
       if (line.trim() === '') continue;
       columns = columnsOf(file, line);
@@ -179,11 +212,11 @@ export function extxyzComment(line) {
 // `atoms` the raw atom lines when `wanted` says so for that frame's index,
 // else null; a frame cut short ends it, and so does a count line that is
 // no count ({damage}).
-async function* extxyzFrames(file, wanted) {
+function* extxyzFrames(file, wanted) {
   let frame = null;
   let index = 0;
   let number = 0;
-  for await (const line of lines(file)) {
+  for (const line of lines(file)) {
     number += 1;
     if (frame === null) {
       if (line.trim() === '') continue;
@@ -208,24 +241,31 @@ async function* extxyzFrames(file, wanted) {
   if (frame !== null) yield {...frame, incomplete: true};
 }
 
+// An atom line's first four words: the species and three coordinates
+// (more words may follow).
+const ATOM_LINE = /^\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)/;
+
 // The box, the time and the atoms of a whole frame read with its atom
-// lines, or {damage} naming the first line of it that cannot be read.
-function parseFrame(frame) {
+// lines, or {damage} naming the first line of it that cannot be read;
+// without `keep` only whether it can be read ({} if so).
+function parseFrame(frame, keep = true) {
   const info = extxyzComment(frame.comment);
   const lattice = (info.Lattice ?? '').trim().split(/\s+/).map(Number);
   if (lattice.length !== 9 || lattice.some((x) => !Number.isFinite(x))) return {damage: `line ${frame.line + 1} has no Lattice of nine numbers`};
   const species = [];
-  const xyz = new Float64Array(frame.count * 3);
-  for (const [atom, text] of frame.atoms.entries()) {
-    const words = text.trim().split(/\s+/);
-    const position = words.slice(1, 4).map(Number);
-    if (position.length !== 3 || position.some((x) => !Number.isFinite(x))) {
+  const xyz = keep ? new Float64Array(frame.count * 3) : null;
+  for (let atom = 0; atom < frame.atoms.length; ++atom) {
+    const words = ATOM_LINE.exec(frame.atoms[atom]);
+    const position = words === null ? [] : [Number(words[2]), Number(words[3]), Number(words[4])];
+    if (position.length !== 3 || !position.every(Number.isFinite)) {
       return {damage: `line ${frame.line + 2 + atom}, atom ${atom + 1}, has no three coordinates`};
     }
-    species.push(words[0]);
-    xyz.set(position, atom * 3);
+    if (keep) {
+      species.push(words[1]);
+      xyz.set(position, atom * 3);
+    }
   }
-  return {lattice, time: Number(info.Time), step: Number(info.Step), run: Number(info.Run), species, xyz};
+  return keep ? {lattice, time: Number(info.Time), step: Number(info.Step), run: Number(info.Run), species, xyz} : {};
 }
 
 // MD.extxyz: reads every frame up to the first it cannot use, then keeps at
@@ -239,7 +279,7 @@ export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
   const endsAt = (why) => notes.push(total === 0
     ? `MD.extxyz is damaged in frame 1 (${why}), so there is no trajectory to show.`
     : `MD.extxyz is damaged in frame ${total + 1} (${why}): the page shows the ${total} frame(s) before it.`);
-  for await (const frame of extxyzFrames(file, () => true)) {
+  for (const frame of extxyzFrames(file, () => true)) {
     if (frame.damage) {
       endsAt(frame.damage);
       break;
@@ -252,7 +292,7 @@ export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
       notes.push(`Frame ${total + 1} of MD.extxyz has ${frame.count} atoms, the first ${atoms}: the frames from there on are left out.`);
       break;
     }
-    const parsed = parseFrame(frame);
+    const parsed = parseFrame(frame, false);
     if (parsed.damage) {
       endsAt(parsed.damage);
       break;
@@ -267,7 +307,7 @@ export async function readTrajectory(file, frameLimit = FRAME_LIMIT) {
   const trajectory = {atoms, species: [], frames: picked.length, total, limit: frameLimit, lattice: [], time_ps: [], step: [], run: []};
   let index = 0;
   let slot = 0;
-  for await (const frame of extxyzFrames(file, (i) => i < total && wanted.has(i))) {
+  for (const frame of extxyzFrames(file, (i) => i < total && wanted.has(i))) {
     if (index >= total) break;
     if (frame.atoms) {
       const parsed = frame.damage || frame.incomplete ? {damage: 'it was cut short'} : parseFrame(frame);

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {evenlySpaced, extxyzComment, readRun, readThermo, readTrajectory} from '../read-run.mjs';
+import {evenlySpaced, extxyzComment, lines, readRun, readThermo, readTrajectory} from '../read-run.mjs';
 
 const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixture');
 
@@ -43,6 +43,25 @@ test('evenly spaced picks keep both ends and never repeat', () => {
   assert.ok(many.every((v, i) => i === 0 || v > many[i - 1]), 'strictly increasing');
   const gaps = many.slice(1).map((v, i) => v - many[i]);
   assert.ok(Math.max(...gaps) - Math.min(...gaps) <= 1, 'even gaps');
+});
+
+test('a file\'s lines break at \\n, \\r\\n and a lone \\r, also where a break or a character straddles two reading blocks', (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'argonmd-lines-'));
+  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
+  const block = 1 << 20;  // the reader's block: a \r\n across the first boundary, a 2-byte é across the second
+  const cases = [
+    'a'.repeat(block - 1) + '\r\n' + 'b'.repeat(block - 2) + 'é\rc\n\nlast',
+    'one\ntwo\n',
+    'a'.repeat(block - 1) + '\r',
+    '',
+  ];
+  for (const [index, text] of cases.entries()) {
+    const file = path.join(folder, `case-${index}`);
+    fs.writeFileSync(file, text);
+    const expected = text === '' ? [] : text.split(/\r\n|\r|\n/);
+    if (expected.at(-1) === '') expected.pop();  // a break that ends the file ends its last line
+    assert.deepEqual([...lines(file)], expected, `case ${index}`);
+  }
 });
 
 test('an extended XYZ comment line gives quoted and plain values', () => {
