@@ -6,11 +6,22 @@
 # complete, and only it runs again; values cannot name paths outside the
 # sweep folder; malformed sweeps are refused before anything is written;
 # a point ended by a signal is named with it; a report that cannot be
-# written, a closed standard error and a full disk are said, not mistaken.
+# written, a closed standard error and a full disk are said, not mistaken;
+# a call with more values and replicas extends a sweep.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 
 short_template "$work/short.in"
+# Whether a point's folder equals a direct run of a template's answers.
+equals_direct() {  # folder, template, T, dt, seed
+  local direct="$work/direct" same=0
+  mkdir "$direct"
+  sed -e "s/{T}/$3/" -e "s/{dt}/$4/" "$2" > "$direct/run.in"
+  (cd "$direct" && "$binary" --seed "$5" < run.in > console.txt 2> messages.txt) || true
+  same_run "$1" "$direct" || same=1
+  rm -rf "$direct"
+  return "$same"
+}
 grid=(--set T=60,120 --set dt=0.001,0.002 --replicas 2)
 
 # The grid: every combination, both seeds, each equal to a direct run.
@@ -25,13 +36,9 @@ direct_equal=0
 for T in 60 120; do
   for dt in 0.001 0.002; do
     for seed in 1 2; do
-      mkdir "$work/direct"
-      sed -e "s/{T}/$T/" -e "s/{dt}/$dt/" "$work/short.in" > "$work/direct/run.in"
-      (cd "$work/direct" && "$binary" --seed "$seed" < run.in > console.txt 2> messages.txt) || true
       folder="T=$T,dt=$dt,seed=$seed"
-      same_run "$work/grid/$folder" "$work/direct" && direct_equal=$((direct_equal + 1)) ||
+      equals_direct "$work/grid/$folder" "$work/short.in" "$T" "$dt" "$seed" && direct_equal=$((direct_equal + 1)) ||
         echo "$test_name: $folder differs from a direct run" >&2
-      rm -rf "$work/direct"
     done
   done
 done
@@ -90,11 +97,8 @@ eval "$(sed -n 's/^    //p' "$work/stopped.out")" > "$work/resumed.out" 2>&1 || 
 check "called again, the sweep completes: $(cat "$work/resumed.out")" test "$status" -eq 0
 check "the point finished before the stop is kept" \
   test -z "$(find "$work/stopped/T=60,dt=0.001,seed=1" -newer "$work/before-second-call")"
-mkdir "$work/direct"
-sed -e "s/{T}/90/" -e "s/{dt}/0.001/" "$work/longer.in" > "$work/direct/run.in"
-(cd "$work/direct" && "$binary" --seed 1 < run.in > console.txt 2> messages.txt) || true
-check "a point stopped and run again equals a direct run" same_run "$work/stopped/T=90,dt=0.001,seed=1" "$work/direct"
-rm -rf "$work/direct"
+check "a point stopped and run again equals a direct run" \
+  equals_direct "$work/stopped/T=90,dt=0.001,seed=1" "$work/longer.in" 90 0.001 1
 
 # One point fails (a negative temperature is refused): it is named with the
 # program's message, the other completes, the sweep's status says so.
@@ -231,5 +235,37 @@ status=0
 "$sweep" "$work/short.in" --set T=60,90 --set dt=0.001 --bin "$binary" --out "$work/grid" > "$work/other.out" 2>&1 || status=$?
 check "a folder holding another sweep is refused" test "$status" -eq 2
 check "the refusal says why" grep -q "holds another sweep" "$work/other.out"
+
+# More values and replicas than the first call: the sweep is extended. Only
+# the new points run, points.tsv lists every point in the order of this call,
+# the job log numbers each by its line there, and a repeated call runs nothing.
+touch "$work/before-extension"
+sleep 1
+extended=(--set T=60,90,120 --set dt=0.001,0.002 --replicas 3)
+status=0
+"$sweep" "$work/short.in" "${extended[@]}" --bin "$binary" --out "$work/grid" > "$work/extended.out" 2>&1 || status=$?
+check "a call with more values and replicas extends the sweep: $(cat "$work/extended.out")" test "$status" -eq 0
+check "it says so" grep -q "^sweep: extends the sweep in $work/grid: 8 of its 18 points are an earlier call's$" \
+  "$work/extended.out"
+check "the earlier points did not run again" \
+  grep -q "^sweep: 18 of 18 points succeeded in $work/grid (8 had finished before this call" "$work/extended.out"
+check "their folders are untouched" test -z "$(find "$work/grid"/T={60,120},*,seed=[12] -newer "$work/before-extension")"
+check "points.tsv lists every point in the order of the call" \
+  test "$(awk -F '\t' 'NR > 1 { print $1 }' "$work/grid/points.tsv" | head -n 4 | xargs)" = \
+  "T=60,dt=0.001,seed=1 T=60,dt=0.001,seed=2 T=60,dt=0.001,seed=3 T=60,dt=0.002,seed=1"
+check "each job log entry has the number of its point's line in points.tsv" \
+  awk -F '\t' 'FNR == NR { if (FNR > 1) folder[FNR - 1] = $1; next }
+                FNR > 1 { n++; if (index($9, "'"'"'" folder[$1] "'"'"'") == 0) bad = 1 }
+                END { exit bad || n != 18 }' "$work/grid/points.tsv" "$work/grid/joblog"
+check "a point of the extension equals a direct run" \
+  equals_direct "$work/grid/T=90,dt=0.002,seed=3" "$work/short.in" 90 0.002 3
+status=0
+"$sweep" "$work/short.in" "${extended[@]}" --bin "$binary" --out "$work/grid" > "$work/extended-again.out" 2>&1 || status=$?
+check "the extended sweep called again runs nothing: $(cat "$work/extended-again.out")" \
+  grep -q "^sweep: 18 of 18 points succeeded in $work/grid (18 had finished before this call" "$work/extended-again.out"
+status=0
+"$sweep" "$work/short.in" "${grid[@]}" --bin "$binary" --out "$work/grid" > "$work/shrunk.out" 2>&1 || status=$?
+check "the first call, now fewer points than the folder's, is refused: $(cat "$work/shrunk.out")" \
+  grep -q "holds another sweep" "$work/shrunk.out"
 
 finish
