@@ -83,43 +83,95 @@ export function openRegular(file) {
 
 // The lines of a file as UTF-8 text, broken where readline breaks them (at
 // \n, \r\n or a lone \r; a last line without a break counts), read a block
-// at a time and without a promise a line: a stream handing out lines took
-// most of the page's time on a long trajectory (12 s for 142 MB, 2.7 million lines).
+// at a time, one line or a run of skipped ones at a call: a stream handing
+// out lines took most of the page's time on a long trajectory (12 s for
+// 142 MB, 2.7 million lines).
 const LINE_BREAK = /\r\n|\r|\n/g;
 const BLOCK_BYTES = 1 << 20;
 
-export function* lines(file) {
-  const fd = openRegular(file);
-  const decoder = new StringDecoder('utf8');
-  const block = Buffer.allocUnsafe(BLOCK_BYTES);
-  let rest = '';
-  try {
+class LineReader {
+  constructor(file) {
+    this.fd = openRegular(file);
+    this.decoder = new StringDecoder('utf8');
+    this.block = Buffer.allocUnsafe(BLOCK_BYTES);
+    this.text = '';
+    this.at = 0;  // where the next line starts
+    this.end = 0;  // where a break may be found: a \r that ends a block may be the first half of a \r\n
+    this.returns = false;  // the text holds a \r: breaks take the slower search
+    this.done = false;
+  }
+
+  // The next line, or null at the end of the file.
+  next() {
     for (;;) {
-      const read = fs.readSync(fd, block, 0, block.length, null);
-      const text = rest + (read > 0 ? decoder.write(block.subarray(0, read)) : decoder.end());
-      // A \r that ends the block may be the first half of a \r\n.
-      const end = read > 0 && text.endsWith('\r') ? text.length - 1 : text.length;
-      let start = 0;
-      if (!text.includes('\r')) {  // the program's files: \n alone, found faster
-        for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', start)) {
-          yield text.slice(start, at);
-          start = at + 1;
-        }
-      } else {
-        LINE_BREAK.lastIndex = 0;
-        for (let match = LINE_BREAK.exec(text); match !== null && match.index < end; match = LINE_BREAK.exec(text)) {
-          yield text.slice(start, match.index);
-          start = match.index + match[0].length;
-        }
+      const found = this.nextBreak();
+      if (found !== -1) {
+        const line = this.text.slice(this.at, found);
+        this.at = this.breakEnd;
+        return line;
       }
-      rest = text.slice(start);
-      if (read === 0) {
-        if (rest !== '') yield rest;
-        return;
+      if (this.done) {
+        if (this.at === this.text.length) return null;
+        const line = this.text.slice(this.at);
+        this.at = this.text.length;
+        return line;
+      }
+      this.fill();
+    }
+  }
+
+  // Passes over the next `count` lines without making them; how many there were.
+  skip(count) {
+    let skipped = 0;
+    while (skipped < count) {
+      if (this.nextBreak() !== -1) {
+        this.at = this.breakEnd;
+        skipped += 1;
+      } else if (this.done) {
+        if (this.at < this.text.length) skipped += 1;
+        this.at = this.text.length;
+        break;
+      } else {
+        this.fill();
       }
     }
+    return skipped;
+  }
+
+  close() {
+    fs.closeSync(this.fd);
+  }
+
+  // Where the next break starts (breakEnd: where it ends), or -1.
+  nextBreak() {
+    if (!this.returns) {
+      const found = this.text.indexOf('\n', this.at);
+      this.breakEnd = found + 1;
+      return found !== -1 && found < this.end ? found : -1;
+    }
+    LINE_BREAK.lastIndex = this.at;
+    const match = LINE_BREAK.exec(this.text);
+    if (match === null || match.index >= this.end) return -1;
+    this.breakEnd = match.index + match[0].length;
+    return match.index;
+  }
+
+  fill() {
+    const read = fs.readSync(this.fd, this.block, 0, this.block.length, null);
+    this.text = this.text.slice(this.at) + (read > 0 ? this.decoder.write(this.block.subarray(0, read)) : this.decoder.end());
+    this.at = 0;
+    this.end = read > 0 && this.text.endsWith('\r') ? this.text.length - 1 : this.text.length;
+    this.returns = this.text.includes('\r');
+    this.done = read === 0;
+  }
+}
+
+export function* lines(file) {
+  const reader = new LineReader(file);
+  try {
+    for (let line = reader.next(); line !== null; line = reader.next()) yield line;
   } finally {
-    fs.closeSync(fd);
+    reader.close();
   }
 }
 
@@ -208,42 +260,58 @@ export function extxyzComment(line) {
 }
 
 // The frames of MD.extxyz, each counted by its first line. Yields
-// {count, line, comment, atoms}, `line` the number of its count line and
-// `atoms` the raw atom lines when `wanted` says so for that frame's index,
-// else null; a frame cut short ends it, and so does a count line that is
-// no count ({damage}).
+// {count, line, comment, atoms}, `line` the number of its count line, when
+// `wanted` says so for that frame's index with its comment and raw atom
+// lines, else with null for both, its lines passed over unread; a frame
+// cut short ends it, and so does a count line that is no count ({damage}).
 function* extxyzFrames(file, wanted) {
-  let frame = null;
-  let index = 0;
-  let number = 0;
-  for (const line of lines(file)) {
-    number += 1;
-    if (frame === null) {
-      if (line.trim() === '') continue;
+  const reader = new LineReader(file);
+  try {
+    let number = 0;
+    for (let index = 0; ; index += 1) {
+      let line = reader.next();
+      for (; line !== null && line.trim() === ''; line = reader.next()) number += 1;
+      if (line === null) return;
+      number += 1;
       const count = Number(line.trim());
       if (!/^\s*\d+\s*$/.test(line) || count <= 0) {
         yield {damage: `line ${number} is not an atom count`};
         return;
       }
-      frame = {count, line: number, comment: null, atoms: wanted(index) ? [] : null, seen: 0};
-    } else if (frame.comment === null) {
-      frame.comment = line;
-    } else {
-      if (frame.atoms) frame.atoms.push(line);
-      frame.seen += 1;
-    }
-    if (frame.comment !== null && frame.seen === frame.count) {
+      const frame = {count, line: number, comment: null, atoms: null};
+      let complete;
+      if (wanted(index)) {
+        frame.comment = reader.next();
+        frame.atoms = [];
+        for (let atom = frame.comment === null ? null : reader.next(); atom !== null; ) {
+          frame.atoms.push(atom);
+          atom = frame.atoms.length < count ? reader.next() : null;
+        }
+        complete = frame.comment !== null && frame.atoms.length === count;
+        number += frame.comment === null ? 0 : 1 + frame.atoms.length;
+      } else {
+        const passed = reader.skip(count + 1);
+        complete = passed === count + 1;
+        number += passed;
+      }
+      if (!complete) {
+        yield {...frame, incomplete: true};
+        return;
+      }
       yield frame;
-      frame = null;
-      index += 1;
     }
+  } finally {
+    reader.close();
   }
-  if (frame !== null) yield {...frame, incomplete: true};
 }
 
 // An atom line's first four words: the species and three coordinates
 // (more words may follow).
 const ATOM_LINE = /^\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)/;
+// One whose three coordinates are plain decimals of at most 300 whole
+// digits, so surely finite: the check of a line as the program writes them,
+// without making numbers of it.
+const PLAIN_ATOM_LINE = /^\s*\S+\s+-?\d{1,300}(?:\.\d*)?\s+-?\d{1,300}(?:\.\d*)?\s+-?\d{1,300}(?:\.\d*)?(?:\s|$)/;
 
 // The box, the time and the atoms of a whole frame read with its atom
 // lines, or {damage} naming the first line of it that cannot be read;
@@ -255,14 +323,19 @@ function parseFrame(frame, keep = true) {
   const species = [];
   const xyz = keep ? new Float64Array(frame.count * 3) : null;
   for (let atom = 0; atom < frame.atoms.length; ++atom) {
+    if (!keep && PLAIN_ATOM_LINE.test(frame.atoms[atom])) continue;
     const words = ATOM_LINE.exec(frame.atoms[atom]);
-    const position = words === null ? [] : [Number(words[2]), Number(words[3]), Number(words[4])];
-    if (position.length !== 3 || !position.every(Number.isFinite)) {
+    const x = words === null ? NaN : Number(words[2]);
+    const y = words === null ? NaN : Number(words[3]);
+    const z = words === null ? NaN : Number(words[4]);
+    if (!(Number.isFinite(x) && Number.isFinite(y) && Number.isFinite(z))) {
       return {damage: `line ${frame.line + 2 + atom}, atom ${atom + 1}, has no three coordinates`};
     }
     if (keep) {
       species.push(words[1]);
-      xyz.set(position, atom * 3);
+      xyz[3 * atom] = x;
+      xyz[3 * atom + 1] = y;
+      xyz[3 * atom + 2] = z;
     }
   }
   return keep ? {lattice, time: Number(info.Time), step: Number(info.Step), run: Number(info.Run), species, xyz} : {};

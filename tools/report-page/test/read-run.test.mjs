@@ -131,6 +131,16 @@ test('the trajectory holds every frame of MD.extxyz with its box and time', asyn
   last.forEach((x, i) => close(positions[positions.length - 3 + i], x, 1e-5, `coordinate ${i}`));
 });
 
+test('coordinates written in other forms of number are read as numbers', async (t) => {
+  const written = fixtureText('MD.extxyz').split('\n');
+  written[written.length - 2] = 'Ar  1.45e-1 +2.75350905 .5';  // the last atom of the last frame
+  const {trajectory, notes} = await readTrajectory(path.join(variant(t, {'MD.extxyz': written.join('\n')}), 'MD.extxyz'));
+  assert.deepEqual(notes, []);
+  assert.equal(trajectory.frames, 4);
+  const positions = new Float32Array(new Uint8Array(Buffer.from(trajectory.positions, 'base64')).buffer);
+  [0.145, 2.75350905, 0.5].forEach((x, i) => close(positions[positions.length - 3 + i], x, 1e-6, `coordinate ${i}`));
+});
+
 test('above the frame limit the first and last frames stay, evenly spaced between', async () => {
   const {trajectory} = await readTrajectory(path.join(fixture, 'MD.extxyz'), 2);
   assert.equal(trajectory.total, 4);
@@ -159,6 +169,10 @@ test('a damaged frame ends the trajectory there with a note naming MD.extxyz, th
   };
   const cases = [
     {what: 'a nan coordinate', text: edit(3, 3, (line) => [line.replace(/\S+$/, 'nan')]), frames: 2,
+      note: `MD.extxyz is damaged in frame 3 (line ${lineOf(3, 3)}, atom 2, has no three coordinates): the page shows the 2 frame(s) before it.`},
+    {what: 'a coordinate beyond the doubles', text: edit(3, 3, (line) => [line.replace(/\S+$/, '1e999')]), frames: 2,
+      note: `MD.extxyz is damaged in frame 3 (line ${lineOf(3, 3)}, atom 2, has no three coordinates): the page shows the 2 frame(s) before it.`},
+    {what: 'a coordinate of 400 whole digits', text: edit(3, 3, (line) => [line.replace(/\S+$/, '9'.repeat(400))]), frames: 2,
       note: `MD.extxyz is damaged in frame 3 (line ${lineOf(3, 3)}, atom 2, has no three coordinates): the page shows the 2 frame(s) before it.`},
     {what: 'an atom line of two numbers', text: edit(2, 5, (line) => [line.replace(/\s+\S+$/, '')]), frames: 1,
       note: `MD.extxyz is damaged in frame 2 (line ${lineOf(2, 5)}, atom 4, has no three coordinates): the page shows the 1 frame(s) before it.`},
