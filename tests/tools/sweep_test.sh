@@ -100,6 +100,25 @@ check "the point finished before the stop is kept" \
 check "a point stopped and run again equals a direct run" \
   equals_direct "$work/stopped/T=90,dt=0.001,seed=1" "$work/longer.in" 90 0.001 1
 
+# Two runs of one point at once (a Slurm array submitted again while it runs,
+# two sweeps into one folder): the second leaves the point to the first,
+# whose run completes as a direct one.
+mkdir -p "$work/busy/P"
+sed -e "s/{T}/90/" -e "s/{dt}/0.001/" "$work/longer.in" > "$work/busy/P/run.in"
+cp "$root/tools/sweep-point" "$work/busy/"
+(cd "$work/busy" && exec bash sweep-point P 1 "$binary") &
+first=$!
+for _ in $(seq 200); do [ -s "$work/busy/P/MD.thermo" ] && break; sleep 0.05; done
+status=0
+(cd "$work/busy" && bash sweep-point P 1 "$binary") 2> "$work/busy.err" || status=$?
+first_status=0
+wait "$first" || first_status=$?
+check "a second run of a running point exits 75: $(cat "$work/busy.err")" test "$status" -eq 75
+check "it says the point is left to the other" \
+  grep -q "^sweep-point: P is being run by another sweep or array task: left to it$" "$work/busy.err"
+check "the first run completes as a direct run" test "$first_status" -eq 0
+check "... with every file of it" equals_direct "$work/busy/P" "$work/longer.in" 90 0.001 1
+
 # One point fails (a negative temperature is refused): it is named with the
 # program's message, the other completes, the sweep's status says so.
 status=0
