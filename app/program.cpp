@@ -171,7 +171,7 @@ int RunProgram(int argc, char** argv) {
     case Action::Run:
       break;
   }
-  LockWorkingFolder();
+  if (LockWorkingFolder()) RemoveLeftoverTemporaries();
 
   const ClockReading start = ReadClock();
   SeedRandNum(line.seed);

@@ -2,6 +2,9 @@
 // named here once.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 inline constexpr char ReportFile[] = "MD.out";
 // The run record: `argonmd < MD.answers` replays the session.
 inline constexpr char AnswerRecordFile[] = "MD.answers";
@@ -17,3 +20,8 @@ inline constexpr char ProgramPotentialFile[] = "ProgramV_r";
 inline constexpr char ExactPotentialFile[] = "ExactV_r";
 inline constexpr char ProgramForceFile[] = "ProgramF_r";
 inline constexpr char ExactForceFile[] = "ExactF_r";
+
+// The files written whole, each replaced by renaming a temporary over it.
+inline constexpr std::array<std::string_view, 7> FilesReplacedWhole = {
+    AnswerRecordFile,     GrTableFile,       SkTableFile,    ProgramPotentialFile,
+    ExactPotentialFile,   ProgramForceFile,  ExactForceFile};

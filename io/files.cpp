@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "io/fatal.h"
+#include "io/file_names.h"
 #include "io/signals.h"
 #include "state/simulation_state.h"
 
@@ -263,7 +265,7 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void LockWorkingFolder() {
+bool LockWorkingFolder() {
   std::error_code error;
   const std::string folder = fs::current_path(error).string();
   // The lock sits on the folder itself, not on a file in it: there is no
@@ -272,16 +274,47 @@ void LockWorkingFolder() {
   const int opened = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A folder that cannot be read, or a file system without locks: the run
   // goes on unguarded, as it always could.
-  if (opened < 0) return;
+  if (opened < 0) return false;
   // Kept above the standard streams: with standard input closed the lock
   // would otherwise sit where the answers are read from.
   const int descriptor = opened > STDERR_FILENO ? opened : ::fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   if (descriptor != opened) ::close(opened);
-  if (descriptor < 0) return;
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return;
+  if (descriptor < 0) return false;
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
   if (errno == EWOULDBLOCK)
     FailWithMessage("another argonmd is running in the folder '" + folder +
                         "'; two runs in one folder would mix their files",
                     ExitInputOutput);
   ::close(descriptor);
+  return false;
+}
+
+namespace {
+
+// The file whose temporary `name` is ("NAME.partial-" and digits), or empty.
+std::string_view ReplacedFileOf(std::string_view name) {
+  constexpr std::string_view marker = ".partial-";
+  const std::size_t at = name.rfind(marker);
+  if (at == std::string_view::npos) return {};
+  const std::string_view digits = name.substr(at + marker.size());
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  const std::string_view file = name.substr(0, at);
+  return std::find(FilesReplacedWhole.begin(), FilesReplacedWhole.end(), file) != FilesReplacedWhole.end()
+             ? file
+             : std::string_view{};
+}
+
+}  // namespace
+
+void RemoveLeftoverTemporaries() {
+  std::error_code error;
+  for (fs::directory_iterator entry(".", error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    const std::string_view file = ReplacedFileOf(name);
+    if (file.empty() || entry->is_symlink(error) || !entry->is_regular_file(error)) continue;
+    if (::unlink(name.c_str()) == 0)
+      WriteNote("note: removed " + name + ", the temporary that an earlier argonmd left when it was ended while it wrote " +
+                std::string(file));
+  }
 }

@@ -47,5 +47,12 @@ bool FileExists(const std::string& path);
 
 // Takes the working folder for this program until it ends, before any file
 // is changed, so that two programs never write into one folder. Another
-// program holding it ends this one (exit status 2).
-void LockWorkingFolder();
+// program holding it ends this one (exit status 2). False where the folder
+// cannot be locked (a file system without locks): the run goes unguarded.
+bool LockWorkingFolder();
+
+// Removes, with a note each, the temporaries of the files written whole
+// (FilesReplacedWhole, "NAME.partial-PID") that a program killed while it
+// wrote one left in the working folder. Only under the folder's lock: then
+// no other program can be writing one.
+void RemoveLeftoverTemporaries();

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -242,6 +243,37 @@ TEST(OneRunPerFolder, SecondProgramInTheFolderIsRefusedAtOnce) {
   EXPECT_TRUE(first.Stderr.empty()) << first.Stderr;
   const ProgramResult third = RunProgramIn(work.path(), ArgonStart + "EXIT\n");
   EXPECT_EQ(third.ExitStatus, 0) << third.Stderr;
+}
+
+// A program killed while it wrote a table leaves its temporary; the next
+// program in the folder, holding the folder's lock, removes it with a note.
+// Names that are no such temporary, and a link or folder of that form, stay.
+TEST(OneRunPerFolder, TemporariesOfAKilledProgramAreRemovedWithANote) {
+  ScratchDirectory work;
+  const std::vector<std::string> leftovers = {"OUTPUT_g_r.partial-4321", "MD.answers.partial-17"};
+  const std::vector<std::string> others = {"OUTPUT_g_r.partial-12x", "notes.partial-5", "OUTPUT_g_r.partial-",
+                                           "OUTPUT_g_r.partial-77.txt"};
+  for (const std::string& name : leftovers) WriteWholeFile(work.path() / name, "cut short");
+  for (const std::string& name : others) WriteWholeFile(work.path() / name, "a user's");
+  fs::create_symlink("notes.partial-5", work.path() / "OUTPUT_S_k.partial-9");
+  fs::create_directory(work.path() / "ProgramV_r.partial-3");
+  ScratchDirectory clean;
+  const ProgramResult expected = RunProgramIn(clean.path(), ArgonStart + "EXIT\n");
+
+  const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "EXIT\n");
+  EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+  EXPECT_EQ(result.Stdout, expected.Stdout);
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(work.path() / name)) << name;
+  for (const std::string& name : others) EXPECT_EQ(ReadWholeFile(work.path() / name), "a user's") << name;
+  EXPECT_TRUE(fs::is_symlink(work.path() / "OUTPUT_S_k.partial-9"));
+  EXPECT_TRUE(fs::is_directory(work.path() / "ProgramV_r.partial-3"));
+  std::vector<std::string> messages = MessageLines(result.Stderr);
+  std::sort(messages.begin(), messages.end());
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "argonmd: note: removed MD.answers.partial-17, the temporary that an earlier argonmd left "
+                          "when it was ended while it wrote MD.answers",
+                          "argonmd: note: removed OUTPUT_g_r.partial-4321, the temporary that an earlier argonmd left "
+                          "when it was ended while it wrote OUTPUT_g_r"}));
 }
 
 // Programs in different folders run side by side.
