@@ -513,7 +513,12 @@ const TEST_TABLES = [
 // Everything the page shows of the run folder `folder`.
 export async function readRun(folder) {
   const thermo = path.join(folder, 'MD.thermo');
-  if (!fs.existsSync(thermo)) throw new Error(`no MD.thermo in ${folder}: run argonmd there first`);
+  if (!fs.existsSync(thermo)) {
+    if (fs.existsSync(path.join(folder, 'points.tsv'))) {
+      throw new Error(`${folder} is a sweep's folder, with no run of its own: tools/sweep-summary ${folder} tabulates its points, and tools/report makes the page of one of them (tools/report ${path.join(folder, 'POINT')})`);
+    }
+    throw new Error(`no MD.thermo in ${folder}: run argonmd there first`);
+  }
   const {session, log} = await readThermo(thermo);
   // A log with session lines has a line for every run, so none means no run.
   const knowsRuns = session.runs.some((run) => run.kind !== '') || (session.runs.length === 0 && session.system !== null);

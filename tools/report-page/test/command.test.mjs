@@ -65,15 +65,20 @@ test('two reports of one folder at once each write a whole page', async (t) => {
   assert.match(fs.readFileSync(path.join(folder, 'report.html'), 'utf8'), /<\/html>\s*$/);
 });
 
-test('a folder without a run, or no folder, is refused with one line', (t) => {
+test('a folder without a run, a sweep\'s folder, or no folder, is refused with one line', (t) => {
   const empty = scratch(t);
-  for (const [folder, message] of [[empty, /^report: no MD\.thermo in .*: run argonmd there first\n$/], [path.join(empty, 'missing'), /^report: .*missing is not a folder\n$/]]) {
+  const sweep = scratch(t);
+  fs.writeFileSync(path.join(sweep, 'points.tsv'), 'folder\tseed\tT\nT=60,seed=1\t1\t60\n');
+  for (const [folder, message] of [[empty, /^report: no MD\.thermo in .*: run argonmd there first\n$/],
+    [sweep, /^report: .* is a sweep's folder, with no run of its own: tools\/sweep-summary .* tabulates its points, and tools\/report makes the page of one of them \(tools\/report .*\/POINT\)\n$/],
+    [path.join(empty, 'missing'), /^report: .*missing is not a folder\n$/]]) {
     const made = report(folder);
     assert.equal(made.status, 1);
     assert.match(made.stderr, message);
     assert.equal(made.stdout, '');
   }
   assert.deepEqual(fs.readdirSync(empty), [], 'nothing written');
+  assert.deepEqual(fs.readdirSync(sweep), ['points.tsv'], 'nothing written in the sweep\'s folder');
 });
 
 test('the tools answer --help with their usage and refuse wrong arguments before any work', (t) => {
