@@ -168,17 +168,36 @@ while IFS='|' read -r message arguments; do
   # shellcheck disable=SC2086
   check "refused with '$message': $arguments" refused "$message" $arguments
 done <<'CASES'
-but no --set gives it|--set T=60
+but no --set or --range gives it|--set T=60
 the template has no {P}|--set T=60 --set dt=0.001 --set P=1
 a value is given twice|--set T=60,60 --set dt=0.001
 must be non-empty|--set T=60,,90 --set dt=0.001
-swept by two --set options|--set T=60 --set T=90 --set dt=0.001
+swept by two --set or --range options|--set T=60 --set T=90 --set dt=0.001
+swept by two --set or --range options|--set T=60 --range T=60:90:30 --set dt=0.001
+needs START:STOP:STEP, three numbers|--range T=60:90 --set dt=0.001
+needs START:STOP:STEP, three numbers|--range T=60:x:10 --set dt=0.001
+needs START:STOP:STEP, three numbers|--range T=60:inf:10 --set dt=0.001
+the steps never go from 60 to 90|--range T=60:90:0 --set dt=0.001
+the steps never go from 90 to 60|--range T=90:60:10 --set dt=0.001
+gives 100001 values, more than 10000|--range T=0:1e5:1 --set dt=0.001
+need more than 28 digits|--range T=1e30:1000000000000000000000000000000.002:0.001 --set dt=0.001
+--range needs NAME=START:STOP:STEP|--range 60:90:10 --set dt=0.001
 'seed' names the replicas|--set seed=1 --set T=60 --set dt=0.001
 distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 1,x
 distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 0
 exclude each other|--set T=60 --set dt=0.001 --replicas 2 --seeds 3,4
 go with --hosts|--set T=60 --set dt=0.001 --shared
 CASES
+# --range gives its values as they would be typed, with the decimals of its
+# three numbers, and goes with --set in the order given.
+status=0
+"$sweep" "$work/short.in" --range dt=0.0010:0.0020:0.0005 --set T=60,90 --bin "$binary" --out "$work/ranged" \
+  > "$work/ranged.out" 2>&1 || status=$?
+check "a sweep over ranges runs: $(cat "$work/ranged.out")" test "$status" -eq 0
+check "its points are the range's values in order, each with every value of the other name" \
+  test "$(awk -F '\t' 'NR == 1 { print $3, $4 } NR > 1 { print $3 "/" $4 }' "$work/ranged/points.tsv" | xargs)" = \
+  "dt T 0.0010/60 0.0010/90 0.0015/60 0.0015/90 0.0020/60 0.0020/90"
+
 # What only shows when the sweep is laid out (a folder name too long for the
 # file system) or run (no GNU parallel) is refused all the same, leaving
 # nothing behind: the corrected call then runs in the same folder.
