@@ -319,5 +319,10 @@ status=0
 "$summary" "$work" > "$work/none.out" 2>&1 || status=$?
 check "a folder that is no sweep is refused with status 2" test "$status" -eq 2
 check "the refusal says why" grep -q "no points.tsv" "$work/none.out"
+status=0
+"$summary" "$work/grid/T=60,dt=0.001,seed=1" > "$work/point.out" 2>&1 || status=$?
+check "a point's folder is refused, naming the tool for a run: $(cat "$work/point.out")" test "$status" -eq 2 -a \
+  "$(grep -c "has no points.tsv: it is not a folder made by tools/sweep (it holds a run: tools/report makes its page)$" \
+     "$work/point.out")" -eq 1
 
 finish
