@@ -97,6 +97,20 @@ check "the points ran in copies, not in the sweep folder" \
 check "the copies over there are removed" bash -c '! xargs ls -d < "$1" 2>/dev/null' _ "$work/where.log"
 check "the files sent and returned equal the local sweep's" same_sweeps "$work/local" "$work/sent"
 
+# Extended by a temperature, the sweep sends only the new points; the job
+# log, renumbered from the commands that sent the earlier ones, follows
+# points.tsv.
+rm -f "$work/where.log"
+status=0
+"$sweep" "$work/short.in" --set T=60,90,120 --set dt=0.001,0.002 --replicas 2 --hosts "$work/hosts" \
+  --remote-bin "$work/remote-argonmd" --out "$work/sent" > "$work/extended.out" 2>&1 || status=$?
+check "the sweep over ssh extended succeeds: $(cat "$work/extended.out")" test "$status" -eq 0
+check "only the four new points were sent" test "$(wc -l < "$work/where.log")" -eq 4
+check "each job log entry has the number of its point's line in points.tsv" \
+  awk -F '\t' 'FNR == NR { if (FNR > 1) folder[FNR - 1] = $1; next }
+                FNR > 1 { n++; if (index($9, folder[$1]) == 0) bad = 1 }
+                END { exit bad || n != 12 }' "$work/sent/points.tsv" "$work/sent/joblog"
+
 status=0
 remote_sweep shared --shared || status=$?
 check "the sweep over ssh on a shared folder succeeds: $(cat "$work/shared.out")" test "$status" -eq 0
