@@ -114,4 +114,15 @@ check "the resubmitted array finishes" submit "$work/again.out"
 check "the resubmitted array writes into no point's folder" \
   test -z "$(find "$work/array" -mindepth 2 -newer "$work/before-resubmit")"
 
+# Extended by a temperature: the array covers every point, the earlier
+# ones end at once.
+touch "$work/before-extension"
+sleep 1
+grid=(--set T=60,90,120 --set dt=0.001,0.002 --replicas 2)
+check "the array extended by a temperature finishes" submit "$work/extended.out"
+check "its script has a task per point" grep -qx '#SBATCH --array=1-12' "$work/array/sweep.sbatch"
+check "every point of the extended sweep ran" test "$(cat "$work"/array/*/status | grep -c '^0$')" -eq 12
+check "the earlier points' folders are untouched" \
+  test -z "$(find "$work"/array/T={60,120},* -newer "$work/before-extension")"
+
 finish
