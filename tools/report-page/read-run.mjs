@@ -283,9 +283,8 @@ function* extxyzFrames(file, wanted) {
       if (wanted(index)) {
         frame.comment = reader.next();
         frame.atoms = [];
-        for (let atom = frame.comment === null ? null : reader.next(); atom !== null; ) {
-          frame.atoms.push(atom);
-          atom = frame.atoms.length < count ? reader.next() : null;
+        if (frame.comment !== null) {
+          for (let atom; frame.atoms.length < count && (atom = reader.next()) !== null; ) frame.atoms.push(atom);
         }
         complete = frame.comment !== null && frame.atoms.length === count;
         number += frame.comment === null ? 0 : 1 + frame.atoms.length;
