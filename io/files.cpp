@@ -5,12 +5,14 @@
 #include "io/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -291,8 +293,19 @@ bool LockWorkingFolder() {
 
 namespace {
 
-// The file whose temporary `name` is ("NAME.partial-" and digits), or empty.
-std::string_view ReplacedFileOf(std::string_view name) {
+// Whether a process of that number runs: a program working in another
+// folder writes its temporary beside the target a link of its folder names,
+// which may be in this one.
+bool ProcessRuns(std::string_view digits) {
+  int number = 0;
+  const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (fault != std::errc{} || end != digits.data() + digits.size() || number <= 0) return false;
+  return ::kill(number, 0) == 0 || errno == EPERM;
+}
+
+// The file whose temporary `name` is ("NAME.partial-" and the number of a
+// process that no longer runs), or empty.
+std::string_view LeftoverOf(std::string_view name) {
   constexpr std::string_view marker = ".partial-";
   const std::size_t at = name.rfind(marker);
   if (at == std::string_view::npos) return {};
@@ -300,9 +313,8 @@ std::string_view ReplacedFileOf(std::string_view name) {
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return {};
   const std::string_view file = name.substr(0, at);
-  return std::find(FilesReplacedWhole.begin(), FilesReplacedWhole.end(), file) != FilesReplacedWhole.end()
-             ? file
-             : std::string_view{};
+  const bool replaced = std::find(FilesReplacedWhole.begin(), FilesReplacedWhole.end(), file) != FilesReplacedWhole.end();
+  return replaced && !ProcessRuns(digits) ? file : std::string_view{};
 }
 
 }  // namespace
@@ -311,7 +323,7 @@ void RemoveLeftoverTemporaries() {
   std::error_code error;
   for (fs::directory_iterator entry(".", error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    const std::string_view file = ReplacedFileOf(name);
+    const std::string_view file = LeftoverOf(name);
     if (file.empty() || entry->is_symlink(error) || !entry->is_regular_file(error)) continue;
     if (::unlink(name.c_str()) == 0)
       WriteNote("note: removed " + name + ", the temporary that an earlier argonmd left when it was ended while it wrote " +

@@ -53,6 +53,7 @@ bool LockWorkingFolder();
 
 // Removes, with a note each, the temporaries of the files written whole
 // (FilesReplacedWhole, "NAME.partial-PID") that a program killed while it
-// wrote one left in the working folder. Only under the folder's lock: then
-// no other program can be writing one.
+// wrote one left in the working folder: under the folder's lock, and only
+// where no process of that number runs (one working in another folder may
+// write its temporary here, beside the target of a link).
 void RemoveLeftoverTemporaries();

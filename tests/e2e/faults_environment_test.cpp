@@ -247,12 +247,15 @@ TEST(OneRunPerFolder, SecondProgramInTheFolderIsRefusedAtOnce) {
 
 // A program killed while it wrote a table leaves its temporary; the next
 // program in the folder, holding the folder's lock, removes it with a note.
-// Names that are no such temporary, and a link or folder of that form, stay.
+// Names that are no such temporary, a link or folder of that form, and the
+// temporary of a process that runs (here the test's own) stay.
 TEST(OneRunPerFolder, TemporariesOfAKilledProgramAreRemovedWithANote) {
   ScratchDirectory work;
-  const std::vector<std::string> leftovers = {"OUTPUT_g_r.partial-4321", "MD.answers.partial-17"};
+  // No process has a number above 2^22, the most Linux allows.
+  const std::vector<std::string> leftovers = {"OUTPUT_g_r.partial-4999999", "MD.answers.partial-99999999999"};
   const std::vector<std::string> others = {"OUTPUT_g_r.partial-12x", "notes.partial-5", "OUTPUT_g_r.partial-",
-                                           "OUTPUT_g_r.partial-77.txt"};
+                                           "OUTPUT_g_r.partial-77.txt",
+                                           "OUTPUT_S_k.partial-" + std::to_string(::getpid())};
   for (const std::string& name : leftovers) WriteWholeFile(work.path() / name, "cut short");
   for (const std::string& name : others) WriteWholeFile(work.path() / name, "a user's");
   fs::create_symlink("notes.partial-5", work.path() / "OUTPUT_S_k.partial-9");
@@ -270,10 +273,10 @@ TEST(OneRunPerFolder, TemporariesOfAKilledProgramAreRemovedWithANote) {
   std::vector<std::string> messages = MessageLines(result.Stderr);
   std::sort(messages.begin(), messages.end());
   EXPECT_EQ(messages, (std::vector<std::string>{
-                          "argonmd: note: removed MD.answers.partial-17, the temporary that an earlier argonmd left "
-                          "when it was ended while it wrote MD.answers",
-                          "argonmd: note: removed OUTPUT_g_r.partial-4321, the temporary that an earlier argonmd left "
-                          "when it was ended while it wrote OUTPUT_g_r"}));
+                          "argonmd: note: removed MD.answers.partial-99999999999, the temporary that an earlier argonmd "
+                          "left when it was ended while it wrote MD.answers",
+                          "argonmd: note: removed OUTPUT_g_r.partial-4999999, the temporary that an earlier argonmd "
+                          "left when it was ended while it wrote OUTPUT_g_r"}));
 }
 
 // Programs in different folders run side by side.
