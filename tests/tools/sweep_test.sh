@@ -198,6 +198,19 @@ check "its points are the range's values in order, each with every value of the 
   test "$(awk -F '\t' 'NR == 1 { print $3, $4 } NR > 1 { print $3 "/" $4 }' "$work/ranged/points.tsv" | xargs)" = \
   "dt T 0.0010/60 0.0010/90 0.0015/60 0.0015/90 0.0020/60 0.0020/90"
 
+# --dry-run prints the points as points.tsv lists them and writes nothing;
+# over a sweep already there it counts its points and those finished.
+"$sweep" "$work/short.in" --range dt=0.0010:0.0020:0.0005 --set T=60,90 --bin "$binary" --out "$work/preview" \
+  --dry-run > "$work/preview.out" 2> "$work/preview.err"
+check "a dry run prints the points that the sweep lists" cmp -s "$work/preview.out" "$work/ranged/points.tsv"
+check "... and writes nothing: $(cat "$work/preview.err")" test ! -e "$work/preview" -a \
+  "$(cat "$work/preview.err")" = "sweep: 6 points in $work/preview; --dry-run: nothing written or run"
+"$sweep" "$work/short.in" --range dt=0.0010:0.0020:0.0005 --set T=60,90,120 --bin "$binary" --out "$work/ranged" \
+  --dry-run > /dev/null 2> "$work/preview-more.err"
+check "a dry run of an extension counts the earlier points: $(cat "$work/preview-more.err")" test \
+  "$(cat "$work/preview-more.err")" = "sweep: 9 points in $work/ranged, 6 of them an earlier call's (6 finished); --dry-run: nothing written or run"
+check "... and lays out none of the new ones" test ! -e "$work/ranged/dt=0.0010,T=120,seed=1"
+
 # What only shows when the sweep is laid out (a folder name too long for the
 # file system) or run (no GNU parallel) is refused all the same, leaving
 # nothing behind: the corrected call then runs in the same folder.
