@@ -129,6 +129,20 @@ CASES
 check "the title's second line says the means are over each replica's last run" \
   titled "$work/grid" "" $'2 replicas a point\nmeans over each replica\'s last run;'
 
+# --x puts another swept name along the picture's x axis, one line for each
+# value of the others; the table stays as it was. A name the sweep has not
+# is refused before anything is written.
+cp "$work/grid/summary.tsv" "$work/grid-summary.tsv"
+PLOT_SCRIPT="$work/plot-x.gp" PATH="$work/bin:$PATH" "$summary" "$work/grid" --x dt > /dev/null 2>&1 || true
+check "with --x dt the x axis is dt" grep -qx "set xlabel 'dt' noenhanced" "$work/plot-x.gp"
+check "... a line for each temperature" \
+  test "$(grep -o "title 'T=[0-9]*'" "$work/plot-x.gp" | sort -u | tr '\n' ' ')" = "title 'T=120' title 'T=60' "
+check "... and the table as without it" cmp -s "$work/grid/summary.tsv" "$work/grid-summary.tsv"
+status=0
+"$summary" "$work/grid" --x P > "$work/x.out" 2>&1 || status=$?
+check "--x of a name not swept is refused: $(cat "$work/x.out")" test "$status" -eq 2 -a \
+  "$(cat "$work/x.out")" = "sweep-summary: --x P: the sweep's names are T, dt"
+
 # One damaged replica of the point T=120, dt=0.002: it is named with its file
 # and left out, the point keeps the other replica's result, status 1. Each
 # case damages a copy of the sweep, in the replica's folder.
