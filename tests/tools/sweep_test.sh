@@ -72,8 +72,8 @@ check "the repeated call says it found every point finished: $(cat "$work/resume
 # Stopped by Ctrl-C (SIGINT to the whole process group, as a terminal sends
 # it) after the first point, then called again: the finished point is kept,
 # the others run, and every point ends as a direct run would.
-# Half a second a point: 300 measurements after the quench.
-printf '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n{dt}\n{T}\nQUENCH\nCONSTV\n10\n5\nMD\nCONSTV\n10\n300\nN\nN\nN\nEXIT\n' \
+# About half a second a point: 3000 measurements after the quench.
+printf '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n{dt}\n{T}\nQUENCH\nCONSTV\n10\n5\nMD\nCONSTV\n10\n3000\nN\nN\nN\nEXIT\n' \
   > "$work/longer.in"
 stopped=(--set T=60,70,80,90 --set dt=0.001 --jobs 1 --bin "$binary" --out "$work/stopped")
 # A script's background job ignores SIGINT, a terminal's foreground job does
@@ -102,22 +102,27 @@ check "a point stopped and run again equals a direct run" \
 
 # Two runs of one point at once (a Slurm array submitted again while it runs,
 # two sweeps into one folder): the second leaves the point to the first,
-# whose run completes as a direct one.
+# whose run completes as a direct one. The first run's program waits for a
+# go, so that the second surely comes while it runs.
 mkdir -p "$work/busy/P"
-sed -e "s/{T}/90/" -e "s/{dt}/0.001/" "$work/longer.in" > "$work/busy/P/run.in"
+sed -e "s/{T}/90/" -e "s/{dt}/0.001/" "$work/short.in" > "$work/busy/P/run.in"
 cp "$root/tools/sweep-point" "$work/busy/"
-(cd "$work/busy" && exec bash sweep-point P 1 "$binary") &
+printf '#!/bin/sh\ntouch "%s/started"\nwhile [ ! -e "%s/go" ]; do sleep 0.05; done\nexec "%s" "$@"\n' \
+  "$work/busy" "$work/busy" "$binary" > "$work/busy/held-argonmd"
+chmod +x "$work/busy/held-argonmd"
+(cd "$work/busy" && exec bash sweep-point P 1 "$work/busy/held-argonmd") &
 first=$!
-for _ in $(seq 200); do [ -s "$work/busy/P/MD.thermo" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -e "$work/busy/started" ] && break; sleep 0.05; done
 status=0
 (cd "$work/busy" && bash sweep-point P 1 "$binary") 2> "$work/busy.err" || status=$?
+touch "$work/busy/go"
 first_status=0
 wait "$first" || first_status=$?
 check "a second run of a running point exits 75: $(cat "$work/busy.err")" test "$status" -eq 75
 check "it says the point is left to the other" \
   grep -q "^sweep-point: P is being run by another sweep or array task: left to it$" "$work/busy.err"
 check "the first run completes as a direct run" test "$first_status" -eq 0
-check "... with every file of it" equals_direct "$work/busy/P" "$work/longer.in" 90 0.001 1
+check "... with every file of it" equals_direct "$work/busy/P" "$work/short.in" 90 0.001 1
 
 # One point fails (a negative temperature is refused): it is named with the
 # program's message, the other completes, the sweep's status says so.
