@@ -172,11 +172,14 @@ ResolvedName Resolve(const std::string& path) {
   return StatusOf(target.string(), true);
 }
 
+// A temporary is named NAME.partial-PID (see RemoveLeftoverTemporaries).
+constexpr std::string_view TemporaryMarker = ".partial-";
+
 // A name beside the target, in its folder (a rename cannot cross file
 // systems), that no other process writes: the process number is in it. The
 // program never forks without an exec, so the number is the same all run.
 std::string TemporaryBeside(const std::string& target) {
-  static const std::string suffix = ".partial-" + std::to_string(::getpid());
+  static const std::string suffix = std::string(TemporaryMarker) + std::to_string(::getpid());
   return target + suffix;
 }
 
@@ -306,10 +309,9 @@ bool ProcessRuns(std::string_view digits) {
 // The file whose temporary `name` is ("NAME.partial-" and the number of a
 // process that no longer runs), or empty.
 std::string_view LeftoverOf(std::string_view name) {
-  constexpr std::string_view marker = ".partial-";
-  const std::size_t at = name.rfind(marker);
+  const std::size_t at = name.rfind(TemporaryMarker);
   if (at == std::string_view::npos) return {};
-  const std::string_view digits = name.substr(at + marker.size());
+  const std::string_view digits = name.substr(at + TemporaryMarker.size());
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return {};
   const std::string_view file = name.substr(0, at);
