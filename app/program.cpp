@@ -180,7 +180,7 @@ int RunProgram(int argc, char** argv) {
   DefineSystem();
   MainMenu();
   const ClockReading end = ReadClock();
-  WriteReportFinish(end, TotalRunTime(StampOf(start), StampOf(end)));
+  WriteReportFinish(end, TotalRunTime(start, end));
   FlushConsole();
   return 0;
 }

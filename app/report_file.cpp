@@ -1,5 +1,7 @@
 #include "app/report_file.h"
 
+#include <chrono>
+
 #include "app/run_clock.h"
 #include "io/file_names.h"
 #include "io/files.h"
@@ -26,15 +28,22 @@ std::string TimeLine(const ClockReading& reading) {
          FormatInteger(reading[Second], 2) + "." + FormatInteger(reading[Millisecond], 3) + "\n";
 }
 
-}  // namespace
-
-ClockStamp StampOf(const ClockReading& reading) {
-  return {reading[Day], reading[Hour], reading[Minute], reading[Second], reading[Millisecond]};
+// The reading's date as a count of days, so that the first of a month
+// follows the last of the one before.
+std::chrono::sys_days CalendarDay(const ClockReading& reading) {
+  using namespace std::chrono;
+  return sys_days{year{reading[Year]} / month{static_cast<unsigned>(reading[Month])} /
+                  day{static_cast<unsigned>(reading[Day])}};
 }
 
-double TotalRunTime(const ClockStamp& start, const ClockStamp& end) {
-  return 86400.0 * (end.Day - start.Day) + 3600.0 * (end.Hour - start.Hour) + 60.0 * (end.Minute - start.Minute) +
-         static_cast<double>(end.Second - start.Second) + 0.001 * (end.Millisecond - start.Millisecond);
+}  // namespace
+
+double TotalRunTime(const ClockReading& start, const ClockReading& end) {
+  const auto field = [&](std::size_t f) { return end[f] - start[f]; };
+  const int days = (CalendarDay(end) - CalendarDay(start)).count();
+  const int minutes = field(Minute) - field(UtcOffset);
+  return 86400.0 * days + 3600.0 * field(Hour) + 60.0 * minutes + static_cast<double>(field(Second)) +
+         0.001 * field(Millisecond);
 }
 
 std::string ReportStartText(const ClockReading& reading) {

@@ -5,19 +5,10 @@
 
 #include "io/clock.h"
 
-// Day, hour, minute, second and millisecond of a clock reading.
-struct ClockStamp {
-  int Day = 0;
-  int Hour = 0;
-  int Minute = 0;
-  int Second = 0;
-  int Millisecond = 0;
-};
-
-ClockStamp StampOf(const ClockReading& reading);
-
-// 86400 dDay + 3600 dHour + 60 dMinute + dSecond + 0.001 dMillisecond.
-double TotalRunTime(const ClockStamp& start, const ClockStamp& end);
+// 86400 dDay + 3600 dHour + 60 dMinute + dSecond + 0.001 dMillisecond in
+// seconds, the days counted on the calendar (across a month's or a year's
+// end) and the minutes in UTC (across a change of the local time's offset).
+double TotalRunTime(const ClockReading& start, const ClockReading& end);
 
 // Replaces MD.out with the banner and the start block of `reading`.
 void WriteReportStart(const ClockReading& reading);

@@ -146,8 +146,37 @@ void WarnIfBelowAnyAtom(double value, double least, std::string_view name, std::
             " is asked in " + std::string(asked));
 }
 
+// Below this the pairs beyond the cut-off are still in the neighbour shells
+// of a condensed phase, where the tail correction's g(r) = 1 is far off.
+constexpr double ShortestPlausibleCutoffInSigma = 2.0;
+
+// The nearest-neighbour distance of the lattice, in supercell edges.
+double NearestNeighbourDistance() {
+  const double cell = 1.0 / State.NumCellsPerEdge;
+  if (State.PlacementMethod == "SC  ") return cell;
+  if (State.PlacementMethod == "BCC ") return cell * (std::sqrt(3.0) / 2.0);
+  return cell / std::sqrt(2.0);
+}
+
+// A box of few cells cuts the potential within the first neighbour shells,
+// and the tail correction then carries much of the energy and pressure.
+void WarnOnShortCutoff() {
+  const double cutoff_in_sigma = 0.5 / State.Sigma;  // half the box, sigma in supercell edges
+  if (cutoff_in_sigma >= ShortestPlausibleCutoffInSigma) return;
+  const std::string pairs = NearestNeighbourDistance() >= 0.5
+                                ? "no neighbour of the lattice lies within it, so the lattice's energy and pressure "
+                                  "are the tail correction's alone"
+                                : "the tail correction, which takes g(r) = 1 beyond it, is a poor estimate there";
+  WriteNote("warning: the cut-off, half the box edge, is " + MessageReal(cutoff_in_sigma) + " sigma, below " +
+            MessageReal(ShortestPlausibleCutoffInSigma) + " sigma: " + pairs + "; more unit cells per edge give a "
+            "longer cut-off");
+}
+
 void WarnOnImplausibleParameters(double density_typed, double sigma) {
+  const double reduced_density = State.Density * ((sigma * sigma) * sigma);
   WarnOnImplausibleDensity(density_typed, sigma);
+  // Outside the condensed phases the density's warning names the cause.
+  if (reduced_density >= LeastCondensedDensity && reduced_density <= MostCondensedDensity) WarnOnShortCutoff();
   WarnIfBelowAnyAtom(State.Epsilon, LeastAtomicEpsilon, "epsilon", "K",
                      "Kelvin, as epsilon / k_B (argon: 119.8), not in J, eV or kJ/mol");
   WarnIfBelowAnyAtom(State.ParticleMass, LeastAtomicMass, "the mass", "u",

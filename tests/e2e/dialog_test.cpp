@@ -180,6 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
         Message{"DenseBeyondAnySolid", "3\nFCC\n2.12e23\n3.405\n119.8\n39.948\n0.0001\n120\nEXIT\n", 0,
                 "argonmd: warning: the reduced density rho sigma\\^3 is 8.369, outside the condensed phases .*\n",
                 "", ArgonStart + "EXIT\n"},
+        // Half the box of two FCC cells is 1.68 sigma, inside the third neighbour shell; one BCC cell's
+        // nearest neighbours (0.87 edges) lie beyond half its box.
+        Message{"FewCellsCutWithinTheNeighbourShells", "2\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\nEXIT\n", 0,
+                "argonmd: warning: the cut-off, half the box edge, is 1.684 sigma, below 2 sigma: the tail "
+                "correction, which takes g\\(r\\) = 1 beyond it, is a poor estimate there; more unit cells per edge "
+                "give a longer cut-off\n",
+                "", ArgonStart + "EXIT\n"},
+        Message{"OneCellHasNoNeighbourWithinTheCutoff", "1\nBCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\nEXIT\n",
+                0,
+                "argonmd: warning: the cut-off, half the box edge, is 0.6685 sigma, below 2 sigma: no neighbour of "
+                "the lattice lies within it, so the lattice's energy and pressure are the tail correction's alone; "
+                "more unit cells per edge give a longer cut-off\n",
+                "", "4\nBCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n120\nEXIT\n"},
         Message{"LongTimeStep", RunOf("0.002", "120") + "EXIT\n", 0,
                 "argonmd: warning: the time step 0.002 is 21.79 fs, above 20 fs: atoms may meet closer than the "
                 "potential table reaches \\(0.0009177 is 10 fs here\\)\n",
