@@ -257,6 +257,12 @@ void ReadTargetPressure() {
   if (!std::isfinite(State.TargetPressure))
     Refuse("the pressure " + FormatFreeReal(pascals) + " Pa is not a finite number in reduced units (" +
            MessageReal(State.PressureUnit) + " Pa): give a pressure nearer to the crystal's own");
+  const double in_epsilon = State.TargetPressure * SigmaCubed();
+  if (std::abs(in_epsilon) > HighestCondensedPressure)
+    WriteNote("warning: the pressure " + FormatFreeReal(pascals) + " Pa is " + MessageReal(in_epsilon) +
+              " epsilon/sigma^3, beyond the " + MessageReal(HighestCondensedPressure) +
+              " of any condensed phase: the flexible box will " + (in_epsilon > 0.0 ? "collapse" : "fly apart") +
+              "; the pressure is asked in Pascals");
 }
 
 void PrepareSampleFiles() {

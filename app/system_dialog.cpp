@@ -28,11 +28,6 @@ namespace {
 // the dilute liquid to a strongly compressed crystal.
 constexpr double LeastCondensedDensity = 0.05;
 constexpr double MostCondensedDensity = 2.0;
-// Pressures of condensed Lennard-Jones phases, in epsilon / sigma^3, stay
-// below this: the static FCC crystal at the most condensed density has 545
-// (from its lattice sums), and its thermal pressure at 10 epsilon, the
-// hottest the run dialog takes without a warning, is some 150 more.
-constexpr double HighestCondensedPressure = 1000.0;
 
 void ClearAtomArrays() {
   State.Position = {};
@@ -48,11 +43,20 @@ void CheckCellCount(int cells) {
 
 // The classic refusal of a shape stays on the console as it is; the line on
 // standard error says what to type instead.
-void CheckShape() {
+// `beside_cells`: what followed the number of cells on its line, where a
+// shape written there ("3 FCC") is ignored and every answer after it comes
+// a line early.
+void CheckShape(const std::string& beside_cells) {
   if (State.AtomsPerCell != 0.0) return;
   WriteLine("Variable PlacementMethod has unacceptable value");
+  std::string shape_beside = beside_cells;
+  shape_beside.resize(4, ' ');
+  const std::string hint = beside_cells.size() <= 3 && AtomsPerCellOf(shape_beside) != 0
+                               ? " (the shape " + beside_cells + " stands beside the number of cells, where the "
+                                 "rest of a line is ignored: one answer a line)"
+                               : "";
   Refuse("the lattice shape \"" + MessageText(State.PlacementMethod) +
-         "\" is not FCC, BCC or SC: type one of them in capitals");
+         "\" is not FCC, BCC or SC: type one of them in capitals" + hint);
 }
 
 void CheckPositive(double value, std::string_view name, std::string_view unit, std::string_view example) {
@@ -197,6 +201,7 @@ void DefineSystem() {
   WriteLine("How many unit cells are along each edge of Supercell?");
   State.NumCellsPerEdge = ReadInteger("an integer number of unit cells per edge");
   CheckCellCount(State.NumCellsPerEdge);
+  const std::string beside_cells = ValueBesideLastAnswer();
 
   WriteLine("What is the initial lattice shape?");
   WriteLine(" FCC BCC SC");
@@ -207,7 +212,7 @@ void DefineSystem() {
   State.Density = density_typed;
 
   State.AtomsPerCell = AtomsPerCellOf(State.PlacementMethod);
-  CheckShape();
+  CheckShape(beside_cells);
   RequireCrystalFits(State.NumCellsPerEdge, static_cast<int>(State.AtomsPerCell));
   CheckPositive(density_typed, "the density", "cm**(-3)", "argon: 2.12e22 atoms per cm**3");
 

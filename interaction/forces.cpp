@@ -185,16 +185,25 @@ std::string FreeWholeNumber(double value) {
   return FormatFreeReal(value);
 }
 
+bool SqueezingRun() { return State.ConstantPressureRun && State.TargetPressure > 0.0; }
+
+std::string PressureOfTheRun() {
+  return "the pressure of " + MessageReal(State.TargetPressure * State.PressureUnit) + " Pa (" +
+         MessageReal(State.TargetPressure * SigmaCubed()) + " epsilon/sigma^3)";
+}
+
 // A flexible box under a high pressure shrinks until atoms meet, whatever
 // the time step.
 std::string CloseApproachCause() {
-  if (!State.ConstantPressureRun || !(State.TargetPressure > 0.0))
-    return "the time step is probably too large; choose a smaller one";
-  return "the time step is probably too large, or the pressure of " +
-         MessageReal(State.TargetPressure * State.PressureUnit) + " Pa (" +
-         MessageReal(State.TargetPressure * SigmaCubed()) +
-         " epsilon/sigma^3) squeezed the box until atoms met; choose a smaller time step or pressure";
+  if (!SqueezingRun()) return "the time step is probably too large; choose a smaller one";
+  return "the time step is probably too large, or " + PressureOfTheRun() +
+         " squeezed the box until atoms met; choose a smaller time step or pressure";
 }
+
+// A pressure far beyond any condensed phase's shrinks the box past zero
+// within a step: the box that comes out is inverted (det h below 0) and
+// stretched, where a box that grew or sheared keeps a positive volume.
+bool BoxTurnedInsideOut() { return SqueezingRun() && !(BoxVolume(State.BoxMatrix) > 0.0); }
 
 // What the distance tells about the cause, for the line after the classic
 // diagnostic.
@@ -211,6 +220,10 @@ std::string OutOfTableHint(double r) {
   if (r < State.r_min)
     return "two atoms came closer than 0.6 sigma (" + distance + "), where the potential table starts: " +
            CloseApproachCause();
+  if (r >= 2.0 * State.r_max && BoxTurnedInsideOut())
+    return distance + " is beyond twice the cut-off in a box turned inside out (its volume " +
+           MessageReal(BoxVolume(State.BoxMatrix)) + " times the reference): " + PressureOfTheRun() +
+           " squeezed the box past zero within a step; choose a smaller pressure";
   if (r >= 2.0 * State.r_max)
     return distance + " is beyond twice the cut-off: the box grew or deformed until a pair left the tabulated "
            "range, as in a constant-pressure run of a liquid or gas, which has no shear resistance; constant "

@@ -94,6 +94,46 @@ bool IsWholeNumber(std::string_view text) {
   FailWithMessage(message, ExitInputOutput);
 }
 
+// Moves `text` past a run of digits; returns how many there were.
+std::size_t SkipDigits(std::string_view& text) {
+  std::size_t count = 0;
+  while (count < text.size() && IsDigit(text[count])) ++count;
+  text.remove_prefix(count);
+  return count;
+}
+
+// [sign] (digits [. [digits]] | . digits) [(e|E|d|D) [sign] digits],
+// rewritten with an 'e' exponent for the C library to convert; empty where
+// the text has another form.
+std::string NormalRealText(std::string_view text) {
+  const std::string_view whole = text;
+  if (!text.empty() && IsSign(text.front())) text.remove_prefix(1);
+  std::size_t mantissa_digits = SkipDigits(text);
+  if (!text.empty() && text.front() == '.') {
+    text.remove_prefix(1);
+    mantissa_digits += SkipDigits(text);
+  }
+  if (mantissa_digits == 0) return {};
+  std::string normal(whole.substr(0, whole.size() - text.size()));
+  if (!text.empty()) {
+    const char letter = text.front();
+    if (letter != 'e' && letter != 'E' && letter != 'd' && letter != 'D') return {};
+    text.remove_prefix(1);
+    const std::string_view exponent = text;
+    if (!text.empty() && IsSign(text.front())) text.remove_prefix(1);
+    if (SkipDigits(text) == 0 || !text.empty()) return {};
+    normal += 'e';
+    normal += exponent;
+  }
+  return normal;
+}
+
+// A nonzero digit before the exponent: the number is not 0, whatever it reads as.
+bool HasNonzeroMantissa(std::string_view normal) {
+  return std::any_of(normal.begin(), normal.begin() + static_cast<std::ptrdiff_t>(std::min(normal.find('e'), normal.size())),
+                     [](char c) { return c >= '1' && c <= '9'; });
+}
+
 // What a refused number most likely is: a comment line, or a number with its
 // unit written on ("120K", "3.405A"); empty for anything else.
 std::string AnswerHint(std::string_view token) {
@@ -101,6 +141,11 @@ std::string AnswerHint(std::string_view token) {
     return " (there are no comment lines: the first value of every line is an answer)";
   double value = 0.0;
   if (ParseReal(token, value)) return {};  // a real where an integer is asked: 1e3 has no unit
+  if (!NormalRealText(token).empty()) return " (beyond the range of a double, about 1.8e308)";
+  std::string_view digits = token;
+  if (!digits.empty() && IsSign(digits.front())) digits.remove_prefix(1);
+  if (digits.starts_with("0x") || digits.starts_with("0X"))
+    return " (a hexadecimal number: write it in decimal)";
   for (std::size_t length = token.size(); length-- > 1;) {
     const char next = token[length];
     const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
@@ -174,6 +219,14 @@ void SkipByteOrderMark(std::string& line) {
   WriteNote("note: the input begins with a UTF-8 byte-order mark (as some editors save text); it is skipped");
 }
 
+// The value after position `from` of a line (empty where none follows).
+std::string NextValueOf(std::string_view line, std::size_t from) {
+  while (from < line.size() && IsDelimiter(line[from])) ++from;
+  std::size_t end = from;
+  while (end < line.size() && !IsDelimiter(line[end])) ++end;
+  return std::string(line.substr(from, end - from));
+}
+
 // The next answer: the first value of the next non-blank line. A line that
 // opens with a comma gives an empty value.
 std::string ReadToken(std::string_view what) {
@@ -191,18 +244,11 @@ std::string ReadToken(std::string_view what) {
     const bool more = std::any_of(line.begin() + static_cast<std::ptrdiff_t>(end), line.end(),
                                   [](char c) { return !IsDelimiter(c); });
     Console().LastAnswerLineWithMore = more ? Console().LinesRead : 0;
+    Console().ValueBesideLastAnswer = NextValueOf(line, end);
     RecordAnswer(token);
     return token;
   }
   FailOnInputEnd(what);
-}
-
-// Moves `text` past a run of digits; returns how many there were.
-std::size_t SkipDigits(std::string_view& text) {
-  std::size_t count = 0;
-  while (count < text.size() && IsDigit(text[count])) ++count;
-  text.remove_prefix(count);
-  return count;
 }
 
 }  // namespace
@@ -261,27 +307,8 @@ bool ParseInteger(std::string_view text, int& value) {
 }
 
 bool ParseReal(std::string_view text, double& value) {
-  // [sign] (digits [. [digits]] | . digits) [(e|E|d|D) [sign] digits],
-  // rewritten with an 'e' exponent for the C library to convert.
-  const std::string_view whole = text;
-  if (!text.empty() && IsSign(text.front())) text.remove_prefix(1);
-  std::size_t mantissa_digits = SkipDigits(text);
-  if (!text.empty() && text.front() == '.') {
-    text.remove_prefix(1);
-    mantissa_digits += SkipDigits(text);
-  }
-  if (mantissa_digits == 0) return false;
-  std::string normal(whole.substr(0, whole.size() - text.size()));
-  if (!text.empty()) {
-    const char letter = text.front();
-    if (letter != 'e' && letter != 'E' && letter != 'd' && letter != 'D') return false;
-    text.remove_prefix(1);
-    const std::string_view exponent = text;
-    if (!text.empty() && IsSign(text.front())) text.remove_prefix(1);
-    if (SkipDigits(text) == 0 || !text.empty()) return false;
-    normal += 'e';
-    normal += exponent;
-  }
+  const std::string normal = NormalRealText(text);
+  if (normal.empty()) return false;
   // strtod in the C locale (the program never changes it). A value beyond
   // the double range is refused; one below it reads as zero, as the classic
   // reader does.
@@ -306,8 +333,13 @@ double ReadReal(std::string_view what) {
   const std::string token = ReadToken(what);
   double value = 0.0;
   if (!ParseReal(token, value)) FailOnAnswer(what, token, AnswerHint(token));
+  if (value == 0.0 && HasNonzeroMantissa(NormalRealText(token)))
+    WriteNote("note: the answer \"" + MessageText(token) + "\" is below the smallest double (about 4.9e-324) and is "
+              "read as 0");
   return value;
 }
+
+std::string ValueBesideLastAnswer() { return Console().ValueBesideLastAnswer; }
 
 std::string ReadText(std::size_t width, std::string_view what) {
   std::string token = ReadToken(what);

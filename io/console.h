@@ -30,6 +30,10 @@ double ReadReal(std::string_view what);
 // A text cut or blank-filled to `width` characters, case kept.
 std::string ReadText(std::size_t width, std::string_view what);
 
+// The value that followed the last answer on its line, which the dialog
+// ignored (a comment, or the next answer written beside it); empty if none.
+std::string ValueBesideLastAnswer();
+
 // Keeps the run record from here on: `path` is replaced by an empty file at
 // once (renamed over it, so that a replay reading the old record goes on
 // undisturbed) and every answer is appended as it is read, so a stop at any

@@ -19,6 +19,8 @@ struct ConsoleState {
   // The line of the last answer where more followed it on that line, for the message on an input that
   // ends right after it; 0: the last answer stood alone.
   std::size_t LastAnswerLineWithMore = 0;
+  // The first value after the last answer on its line, ignored ("3 FCC": the shape beside the cells).
+  std::string ValueBesideLastAnswer;
   // Bytes read from standard input and not yet taken: InputAhead[InputNext, size).
   std::string InputAhead;
   std::size_t InputNext = 0;

@@ -26,6 +26,12 @@ inline double BarOf(double pressure) { return pressure * State.PressureUnit / 1e
 // is in epsilon / sigma^3, a number density times it rho sigma^3.
 inline double SigmaCubed() { return State.Sigma * State.Sigma * State.Sigma; }
 
+// Pressures of condensed Lennard-Jones phases, in epsilon / sigma^3, stay
+// below this: the static FCC crystal at a reduced density of 2 has 545
+// (from its lattice sums), and its thermal pressure at 10 epsilon, the
+// hottest the run dialog takes without a warning, is some 150 more.
+inline constexpr double HighestCondensedPressure = 1000.0;
+
 // A length in supercell edges and a volume in cubic supercell edges, in
 // Angstrom and cubic Angstrom.
 inline double AngstromOf(double length) { return length * State.SupercellEdge; }

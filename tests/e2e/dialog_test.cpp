@@ -94,6 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "How many unit cells are along each edge of Supercell\\?"},
         Message{"NegativeDensity", "3\nFCC\n-1\n", 1, "argonmd: the density is -1 cm\\*\\*\\(-3\\): it must be positive.*\n",
                 DensityPrompt.c_str()},
+        // A nonzero number below the double range reads as 0, as it always has, with a note.
+        Message{"DensityBelowTheDoubleRange", "3\nFCC\n1e-400\n", 1,
+                "argonmd: note: the answer \"1e-400\" is below the smallest double \\(about 4.9e-324\\) and is read "
+                "as 0\nargonmd: the density is 0 cm\\*\\*\\(-3\\): it must be positive.*\n",
+                DensityPrompt.c_str()},
+        // "3 FCC": the shape beside the cells is ignored, and the density is read as the shape.
+        Message{"ShapeBesideTheCells", "3 FCC\n2.12e22\n3.405\n", 1,
+                "argonmd: the lattice shape \"2.12\" is not FCC, BCC or SC: type one of them in capitals \\(the "
+                "shape FCC stands beside the number of cells, where the rest of a line is ignored: one answer a "
+                "line\\)\n",
+                "Variable PlacementMethod has unacceptable value"},
         Message{"ZeroSigma", "3\nFCC\n2.12e22\n0\n", 1, "argonmd: sigma is 0 Angstrom: it must be positive.*\n",
                 "What is sigma for the LJ potential\\?"},
         Message{"SigmaWithoutGrid", "3\nFCC\n2.12e22\n15\n", 1,
@@ -145,6 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "pressure of 1e\\+10 Pa \\(238.7 epsilon/sigma\\^3\\) squeezed the box until atoms met; choose a "
                 "smaller time step or pressure\n",
                 "\\( r - r_min \\) / Delta_r= -[0-9.]+"},
+        // 1e14 Pa inverts the box within the first step: a squeeze, not a liquid's deformation.
+        Message{"PressureBeyondAnyCondensedPhaseTurnsTheBoxInsideOut",
+                RunOf("0.001", "120") + "MD\nCONSTP\n1\n20\n1e14\nN\nN\nN\nEXIT\n", 1,
+                "argonmd: warning: the pressure 1e\\+14 Pa is 2.387e\\+06 epsilon/sigma\\^3, beyond the 1000 of any "
+                "condensed phase: the flexible box will collapse; the pressure is asked in Pascals\n"
+                "argonmd: a pair distance of [0-9.]+ supercell edges is beyond twice the cut-off in a box turned "
+                "inside out \\(its volume -[0-9.]+ times the reference\\): the pressure of 1e\\+14 Pa \\(2.387e\\+06 "
+                "epsilon/sigma\\^3\\) squeezed the box past zero within a step; choose a smaller pressure\n",
+                "\\( r - r_min \\) / Delta_r= [0-9.]+"},
         Message{"LiquidBoxDeformsAtConstantPressure",
                 "3\nFCC\n1.2e22\n3.405\n119.8\n39.948\n0.001\n200\nMD\nCONSTP\n10\n200\n1e5\nN\nN\nN\nEXIT\n", 1,
                 "argonmd: a pair distance of [0-9.]+ supercell edges is beyond twice the cut-off: the box grew or "
@@ -303,6 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "the rest of a line is ignored, and line 1 held more after its answer\\)\n$"},
                     InputError{"CommentAfterAnAnswerFurtherUp", "3 cells\nFCC\n",
                                "density in cm\\*\\*\\(-3\\), but the input ended\n$"},
+                    InputError{"RealBeyondTheDoubleRange", "3\nFCC\n1e400\n",
+                               "read \"1e400\" \\(beyond the range of a double, about 1.8e308\\)\n$"},
+                    InputError{"HexadecimalReal", "3\nFCC\n0x3\n",
+                               "read \"0x3\" \\(a hexadecimal number: write it in decimal\\)\n$"},
                     InputError{"WordForReal", "3\nFCC\nlots\n", "expected a real number for the density.*\"lots\""},
                     InputError{"EndAtTheMenu", ArgonStart, "expected a menu keyword.*input ended"},
                     InputError{"EndAtTheInterval", ArgonStart + "MD\nCONSTV\n", "steps between measurements.*ended"}),
