@@ -23,10 +23,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "io/console.h"
@@ -588,8 +590,28 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
     AnalyzeRecords(SampleFile{table.sample_file, record_values}, sample_count, record_values, table);
 }
 
+bool HoldsBytes(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  return !error && bytes > 0;
+}
+
+// Why a session has no samples where the reply alone would mislead: a
+// QUENCH after the MD run emptied the file, or the file holds an earlier
+// program's samples (a run cut short), which the session does not read.
+void NoteWhyNoSamples(const AnalysisTable& table) {
+  const std::string file = table.sample_file;
+  if (State.RunNumber > 0 && State.QuenchRun)
+    WriteNote("note: the latest run, a QUENCH, samples nothing and emptied " + file +
+              ": the samples of an MD run before it are gone");
+  else if (State.RunNumber == 0 && !StartedByThisProgram(file) && FileExists(file) && HoldsBytes(file))
+    WriteNote("note: " + file + " holds samples of an earlier program's run, which an analysis does not read: "
+              "it reads the samples of this session's latest MD run");
+}
+
 void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTable& table) {
   if (sample_count <= 0 || values_per_record <= 0) {
+    NoteWhyNoSamples(table);
     ReplyNoSamples(table);
     return;
   }

@@ -275,6 +275,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "", ArgonStart + "EXIT\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The reply "There are no g(r) samples: first make an MD run ..." stays; a note
+// says why where the folder or the session shows that the samples were there.
+TEST(NoSamples, ANoteSaysWhereAQuenchOrAnEarlierProgramLeftThem) {
+  ScratchDirectory work;
+  const std::string sampled_run = ArgonStart + "MD\nCONSTV\n10\n5\nY\nY\nN\n";
+  ASSERT_EQ(RunProgramIn(work.path(), sampled_run + "EXIT\n").ExitStatus, 0);
+  // As after a program cut short: its samples stay in g_r and S_k, unread by the next session.
+  const ProgramResult later = RunProgramIn(work.path(), ArgonStart + "g_r\nS_k\nEXIT\n");
+  EXPECT_EQ(later.ExitStatus, 0);
+  EXPECT_NE(later.Stdout.find("There are no g(r) samples"), std::string::npos);
+  EXPECT_EQ(later.Stderr,
+            "argonmd: note: g_r holds samples of an earlier program's run, which an analysis does not read: it "
+            "reads the samples of this session's latest MD run\n"
+            "argonmd: note: S_k holds samples of an earlier program's run, which an analysis does not read: it "
+            "reads the samples of this session's latest MD run\n");
+  const ProgramResult quenched = RunProgramIn(work.path(), sampled_run + "g_r\nQUENCH\nCONSTV\n10\n5\ng_r\nEXIT\n");
+  EXPECT_EQ(quenched.ExitStatus, 0);
+  EXPECT_EQ(quenched.Stderr,
+            "argonmd: note: the latest run, a QUENCH, samples nothing and emptied g_r: the samples of an MD run "
+            "before it are gone\nargonmd: note: OUTPUT_g_r is left as an earlier analysis wrote it\n");
+}
+
 TEST(Dialog, UnacceptableShapeStillAsksForTheDensity) {
   ScratchDirectory work;
   const ProgramResult result = RunProgramIn(work.path(), "3\nHCP\n2.12e22\n");
