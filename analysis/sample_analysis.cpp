@@ -568,6 +568,10 @@ void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_
   for (std::size_t c = 0; c < statistics.size(); ++c)
     AppendTableLine(text, table.position(table.first_column + static_cast<int>(c)), statistics[c]);
   ReplaceFile(table.table_file, text);
+  // The table prints an error of 0 for a single sample, which reads as exact.
+  if (records == 1)
+    WriteNote("note: " + std::string(table.table_file) + " is the mean of one sample: its errors (0) and correlation "
+              "times say nothing; measure more than once");
 }
 
 // The analysis proper; the counts are positive. A file that the analysis

@@ -297,6 +297,17 @@ TEST(NoSamples, ANoteSaysWhereAQuenchOrAnEarlierProgramLeftThem) {
             "before it are gone\nargonmd: note: OUTPUT_g_r is left as an earlier analysis wrote it\n");
 }
 
+// The classic table prints an error of 0 for a single sample, as if it were exact.
+TEST(OneSample, TheTableIsNotedToCarryNoError) {
+  ScratchDirectory work;
+  const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "MD\nCONSTV\n10\n1\nY\nN\nN\ng_r\nEXIT\n");
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_EQ(result.Stderr,
+            "argonmd: note: OUTPUT_g_r is the mean of one sample: its errors (0) and correlation times say nothing; "
+            "measure more than once\n");
+  EXPECT_TRUE(fs::exists(work.path() / "OUTPUT_g_r"));
+}
+
 TEST(Dialog, UnacceptableShapeStillAsksForTheDensity) {
   ScratchDirectory work;
   const ProgramResult result = RunProgramIn(work.path(), "3\nHCP\n2.12e22\n");
