@@ -81,6 +81,23 @@ test('a folder without a run, a sweep\'s folder, or no folder, is refused with o
   assert.deepEqual(fs.readdirSync(sweep), ['points.tsv'], 'nothing written in the sweep\'s folder');
 });
 
+const binary = path.resolve(process.env.ARGONMD ?? path.join(here, '..', '..', '..', 'build', 'argonmd'));
+
+test('a sweep\'s point whose program stopped in the dialog is said to have stopped, with the program\'s message', {skip: !fs.existsSync(binary) && `${binary} is not built`}, (t) => {
+  // As tools/sweep runs a point of a template whose temperature was left a placeholder.
+  const point = scratch(t);
+  const answers = fs.readFileSync(path.join(here, '..', '..', '..', 'examples', 'sweep', 'melting.in'), 'utf8');
+  fs.writeFileSync(path.join(point, 'run.in'), answers);
+  const ran = spawnSync('bash', ['-c', '"$1" --seed 1 < run.in > console.txt 2> messages.txt; echo $? > status', '_', binary], {cwd: point});
+  assert.equal(fs.readFileSync(path.join(point, 'status'), 'utf8'), '2\n', ran.stderr);
+  const said = fs.readFileSync(path.join(point, 'messages.txt'), 'utf8').trim();
+  assert.match(said, /^argonmd: .*"\{T\}"$/, 'the program stopped at the placeholder');
+  const made = report(point);
+  assert.equal(made.status, 1);
+  assert.equal(made.stderr, `report: argonmd stopped in ${point} before any measurement (there is no MD.thermo): messages.txt says why: ${said}\n`);
+  assert.ok(!fs.existsSync(path.join(point, 'report.html')), 'nothing written');
+});
+
 test('the tools answer --help with their usage and refuse wrong arguments before any work', (t) => {
   const runExample = path.resolve(here, '..', '..', 'run-example');
   const fixtureFolder = path.join(here, 'fixture');
