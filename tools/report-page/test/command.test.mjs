@@ -101,6 +101,7 @@ test('a sweep\'s point whose program stopped in the dialog is said to have stopp
 test('the tools answer --help with their usage and refuse wrong arguments before any work', (t) => {
   const runExample = path.resolve(here, '..', '..', 'run-example');
   const fixtureFolder = path.join(here, 'fixture');
+  const examples = path.resolve(here, '..', '..', '..', 'examples');
   // tool | arguments | status | what standard error (or, for --help, standard output) begins with
   const cases = [
     [tool, ['--help'], 0, /^usage: tools\/report \[DIR\]/],
@@ -109,7 +110,12 @@ test('the tools answer --help with their usage and refuse wrong arguments before
     [runExample, ['-h'], 0, /^usage: tools\/run-example \[ANSWERS\]/],
     [runExample, ['--fast'], 2, /^run-example: unknown option --fast\n/],
     [runExample, ['no-such.in'], 2, /^run-example: no-such.in is no answer file\n$/],
+    [runExample, [path.join(examples, 'sweep', 'melting.in')], 2,
+      /^run-example: \S+\/melting\.in is a sweep template, with \{T\} in place of answers: run it with tools\/sweep \S+\/melting\.in --set T=V1,V2,\.\.\. --out DIR\n$/],
   ];
+  const scratchFolder = path.join(examples, '..', 'scratch');
+  const inScratch = () => (fs.existsSync(scratchFolder) ? fs.readdirSync(scratchFolder).sort() : []);
+  const scratchBefore = inScratch();
   const before = fs.readdirSync(fixtureFolder).sort();
   for (const [command, args, status, text] of cases) {
     const ran = spawnSync('bash', [command, ...args], {encoding: 'utf8'});
@@ -117,6 +123,7 @@ test('the tools answer --help with their usage and refuse wrong arguments before
     assert.match(status === 0 ? ran.stdout : ran.stderr, text);
   }
   assert.deepEqual(fs.readdirSync(fixtureFolder).sort(), before, 'no page written into the fixture');
+  assert.deepEqual(inScratch(), scratchBefore, 'no run folder left under scratch/');
 });
 
 test('an MD.thermo that is a FIFO or a folder is refused at once, naming it', (t) => {
