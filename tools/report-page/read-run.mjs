@@ -469,7 +469,8 @@ function olderThanSamples(file, samples) {
 // sampled for is from an earlier session and is left out; so is one older
 // than the samples of the session's last run, when that run sampled (every
 // run empties the sample file, so only the last run's samples are there to
-// date it by).
+// date it by). tools/plot-results notes such tables by the same two rules,
+// in shell (its session and stale): a change here belongs there too.
 function analysisTable(folder, name, what, keyword, knowsRuns, runs) {
   const sampled = runs.some((run) => run[keyword]);
   const lastRun = knowsRuns ? runs.at(-1) : null;
