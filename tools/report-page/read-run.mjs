@@ -469,7 +469,8 @@ function olderThanSamples(file, samples) {
 // sampled for is from an earlier session and is left out; so is one older
 // than the samples of the session's last run, when that run sampled (every
 // run empties the sample file, so only the last run's samples are there to
-// date it by).
+// date it by). tools/plot-results notes such tables by the same two rules,
+// in shell (its session and stale): a change here belongs there too.
 function analysisTable(folder, name, what, keyword, knowsRuns, runs) {
   const sampled = runs.some((run) => run[keyword]);
   const lastRun = knowsRuns ? runs.at(-1) : null;
@@ -503,6 +504,47 @@ function sampledBy(folder, file, keyword, runs) {
   return {run: last.number, sure: samplers.length === 1 || afterLast, runs: samplers.map((run) => run.number)};
 }
 
+// Why MD.extxyz is there but empty: every MD run empties it, so the
+// latest one wrote no positions into it.
+function emptyTrajectoryNote(runs) {
+  const latest = runs.filter((run) => run.kind === 'MD').at(-1);
+  if (!latest) return 'MD.extxyz is empty, so there is no trajectory to show.';
+  if (latest.positions) return `MD.extxyz is empty: run ${latest.number}, the latest MD run, wrote no frame into it, so there is no trajectory to show.`;
+  return `MD.extxyz is empty: run ${latest.number}, the latest MD run, wrote no atom positions (every MD run empties the file): answer Y to "write atom positions?" in the last MD run for a trajectory.`;
+}
+
+// The last "argonmd:" line of the program's standard error in `file`, the
+// one that says why it stopped (notes and warnings come before it), as
+// tools/sweep names a failed point; null without one.
+function programMessage(file) {
+  let said = null;
+  try {
+    for (const line of lines(file)) if (line.startsWith('argonmd:')) said = line.trim();
+  } catch {
+    return null;  // none there, or no regular file
+  }
+  return said;
+}
+
+// Why a folder has no MD.thermo. The program starts MD.out and MD.answers
+// at once, and MD.thermo with MD.sca after the eighth answer, so a program
+// stopped in the dialog (an answer that is no number, the end of the input)
+// leaves MD.* files but neither of those two, and in a sweep's point its
+// standard error in messages.txt.
+function noThermo(folder) {
+  const said = programMessage(path.join(folder, 'messages.txt'));
+  const has = (name) => fs.existsSync(path.join(folder, name));
+  if (said === null && !fs.readdirSync(folder).some((name) => name.startsWith('MD.'))) return `no MD.thermo in ${folder}: run argonmd there first`;
+  if (has('MD.sca')) {
+    const message = said === null ? '' : `; messages.txt says: ${said}`;
+    return `argonmd ran in ${folder}, but the MD.thermo it makes with MD.sca is not there (removed?)${message}`;
+  }
+  const why = said !== null ? `messages.txt says why: ${said}`
+    : has('MD.answers') ? 'it said why on standard error, and MD.answers lists the answers it read before it stopped'
+      : 'it said why on standard error';
+  return `argonmd stopped in ${folder} before any measurement (there is no MD.thermo): ${why}`;
+}
+
 // What V_TEST and F_TEST write: tabulated and exact, each replaced whole.
 const TEST_TABLES = [
   {file: 'ProgramV_r', mode: 'V_TEST'}, {file: 'ExactV_r', mode: 'V_TEST'},
@@ -516,7 +558,7 @@ export async function readRun(folder) {
     if (fs.existsSync(path.join(folder, 'points.tsv'))) {
       throw new Error(`${folder} is a sweep's folder, with no run of its own: tools/sweep-summary ${folder} tabulates its points, and tools/report makes the page of one of them (tools/report ${path.join(folder, 'POINT')})`);
     }
-    throw new Error(`no MD.thermo in ${folder}: run argonmd there first`);
+    throw new Error(noThermo(folder));
   }
   const {session, log} = await readThermo(thermo);
   // A log with session lines has a line for every run, so none means no run.
@@ -531,8 +573,10 @@ export async function readRun(folder) {
     notes.trajectory.push(`No run of this session wrote atom positions${stale}: answer Y to "write atom positions?" in an MD run for a trajectory.`);
   } else if (oddFile(extxyz)) {
     notes.trajectory.push(notAFile(extxyz, oddFile(extxyz)));
-  } else if (!written(extxyz)) {
+  } else if (!fs.existsSync(extxyz)) {
     notes.trajectory.push('No MD.extxyz in this folder, so no trajectory to show.');
+  } else if (!written(extxyz)) {
+    notes.trajectory.push(emptyTrajectoryNote(session.runs));
   } else {
     const read = await readTrajectory(extxyz);
     trajectory = read.trajectory;

@@ -81,9 +81,27 @@ test('a folder without a run, a sweep\'s folder, or no folder, is refused with o
   assert.deepEqual(fs.readdirSync(sweep), ['points.tsv'], 'nothing written in the sweep\'s folder');
 });
 
+const binary = path.resolve(process.env.ARGONMD ?? path.join(here, '..', '..', '..', 'build', 'argonmd'));
+
+test('a sweep\'s point whose program stopped in the dialog is said to have stopped, with the program\'s message', {skip: !fs.existsSync(binary) && `${binary} is not built`}, (t) => {
+  // As tools/sweep runs a point of a template whose temperature was left a placeholder.
+  const point = scratch(t);
+  const answers = fs.readFileSync(path.join(here, '..', '..', '..', 'examples', 'sweep', 'melting.in'), 'utf8');
+  fs.writeFileSync(path.join(point, 'run.in'), answers);
+  const ran = spawnSync('bash', ['-c', '"$1" --seed 1 < run.in > console.txt 2> messages.txt; echo $? > status', '_', binary], {cwd: point});
+  assert.equal(fs.readFileSync(path.join(point, 'status'), 'utf8'), '2\n', ran.stderr);
+  const said = fs.readFileSync(path.join(point, 'messages.txt'), 'utf8').trim();
+  assert.match(said, /^argonmd: .*"\{T\}"$/, 'the program stopped at the placeholder');
+  const made = report(point);
+  assert.equal(made.status, 1);
+  assert.equal(made.stderr, `report: argonmd stopped in ${point} before any measurement (there is no MD.thermo): messages.txt says why: ${said}\n`);
+  assert.ok(!fs.existsSync(path.join(point, 'report.html')), 'nothing written');
+});
+
 test('the tools answer --help with their usage and refuse wrong arguments before any work', (t) => {
   const runExample = path.resolve(here, '..', '..', 'run-example');
   const fixtureFolder = path.join(here, 'fixture');
+  const examples = path.resolve(here, '..', '..', '..', 'examples');
   // tool | arguments | status | what standard error (or, for --help, standard output) begins with
   const cases = [
     [tool, ['--help'], 0, /^usage: tools\/report \[DIR\]/],
@@ -92,7 +110,12 @@ test('the tools answer --help with their usage and refuse wrong arguments before
     [runExample, ['-h'], 0, /^usage: tools\/run-example \[ANSWERS\]/],
     [runExample, ['--fast'], 2, /^run-example: unknown option --fast\n/],
     [runExample, ['no-such.in'], 2, /^run-example: no-such.in is no answer file\n$/],
+    [runExample, [path.join(examples, 'sweep', 'melting.in')], 2,
+      /^run-example: \S+\/melting\.in is a sweep template, with \{T\} in place of answers: run it with tools\/sweep \S+\/melting\.in --set T=V1,V2,\.\.\. --out DIR\n$/],
   ];
+  const scratchFolder = path.join(examples, '..', 'scratch');
+  const inScratch = () => (fs.existsSync(scratchFolder) ? fs.readdirSync(scratchFolder).sort() : []);
+  const scratchBefore = inScratch();
   const before = fs.readdirSync(fixtureFolder).sort();
   for (const [command, args, status, text] of cases) {
     const ran = spawnSync('bash', [command, ...args], {encoding: 'utf8'});
@@ -100,6 +123,7 @@ test('the tools answer --help with their usage and refuse wrong arguments before
     assert.match(status === 0 ? ran.stdout : ran.stderr, text);
   }
   assert.deepEqual(fs.readdirSync(fixtureFolder).sort(), before, 'no page written into the fixture');
+  assert.deepEqual(inScratch(), scratchBefore, 'no run folder left under scratch/');
 });
 
 test('an MD.thermo that is a FIFO or a folder is refused at once, naming it', (t) => {

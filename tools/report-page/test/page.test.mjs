@@ -47,6 +47,8 @@ const sessions = {
   // The potential test alone, without a run.
   vtest: [...argon, 'V_TEST', 'EXIT'].join('\n') + '\n',
   bare: [...argon, 'QUENCH', 'CONSTV', '10', '20', 'MD', 'CONSTV', '10', '20', 'N', 'N', 'N', 'EXIT'].join('\n') + '\n',
+  // An MD run writing positions, then one that empties MD.extxyz without any.
+  emptied: [...argon, 'MD', 'CONSTV', '10', '5', 'N', 'N', 'Y', 'MD', 'CONSTV', '10', '5', 'N', 'N', 'N', 'EXIT'].join('\n') + '\n',
 };
 // After the constant-pressure session in its folder, one at 100 K whose MD
 // run samples g(r) and S(k) and which ends without their analyses.
@@ -482,6 +484,16 @@ describe('report page in Chromium', {skip}, () => {
     assert.equal(await page.evaluate(() => argonReport.charts.temperature.data[0].length), logRows);
     assert.equal(await page.evaluate(() => Object.keys(argonReport.charts).sort().join(' ')), 'energy pressure temperature volume');
     if (shots) await page.screenshot({path: path.join(shots, 'bare-page.png'), fullPage: true});
+    await page.close();
+  });
+
+  test('an MD.extxyz that the latest MD run emptied is said to be empty, not missing', async () => {
+    const {page, faults} = await open('emptied');
+    assert.deepEqual(faults, []);
+    assert.equal(fs.statSync(path.join(folders.emptied, 'MD.extxyz')).size, 0, 'the program emptied it');
+    assert.equal(await page.locator('#viewer').count(), 0);
+    assert.equal(await page.locator('#trajectory .note').innerText(),
+      'MD.extxyz is empty: run 2, the latest MD run, wrote no atom positions (every MD run empties the file): answer Y to "write atom positions?" in the last MD run for a trajectory.');
     await page.close();
   });
 

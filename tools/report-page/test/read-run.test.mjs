@@ -284,6 +284,21 @@ test('sampled but not analysed or written: a note says what to do', async (t) =>
   assert.equal(run.log.rows, 7);
 });
 
+test('an MD.extxyz emptied by the latest MD run says so, not that there is none', async (t) => {
+  const runLine = (number, positions) => `# run ${number} kind=MD ensemble=CONSTV interval=5 measurements=2 pressure_Pa=- g_r=N S_k=N positions=${positions}\n`;
+  const cases = [
+    {what: 'a later MD run without positions', after: runLine(3, 'N'),
+      note: 'MD.extxyz is empty: run 3, the latest MD run, wrote no atom positions (every MD run empties the file): answer Y to "write atom positions?" in the last MD run for a trajectory.'},
+    {what: 'a later MD run with positions that wrote none', after: runLine(3, 'Y'),
+      note: 'MD.extxyz is empty: run 3, the latest MD run, wrote no frame into it, so there is no trajectory to show.'},
+  ];
+  for (const {what, after, note} of cases) {
+    const run = await readRun(variant(t, {'MD.thermo': fixtureText('MD.thermo') + after, 'MD.extxyz': ''}));
+    assert.equal(run.trajectory, null, what);
+    assert.deepEqual(run.notes.trajectory, [note], what);
+  }
+});
+
 test('a FIFO or a folder in place of an optional file is a note, and is not waited on', async (t) => {
   for (const [kind, make] of [['a FIFO', (file) => assert.equal(spawnSync('mkfifo', [file]).status, 0)], ['a folder', (file) => fs.mkdirSync(file)]]) {
     const folder = variant(t, {'MD.extxyz': null, 'OUTPUT_g_r': null, 'OUTPUT_S_k': null});
@@ -356,6 +371,24 @@ test('an MD.thermo without its column line is refused saying so', async (t) => {
   for (const {what, thermo, message} of cases) await assert.rejects(readThermo(path.join(variant(t, {'MD.thermo': thermo}), 'MD.thermo')), message, what);
 });
 
-test('a folder without MD.thermo is refused', async (t) => {
-  await assert.rejects(readRun(variant(t, {'MD.thermo': null})), /no MD.thermo/);
+test('a folder without MD.thermo is refused, saying where argonmd stopped when its files show that it ran', async (t) => {
+  const stopped = 'argonmd: input error: expected a real number for the temperature in Kelvin, read "{T}"';
+  const started = {'MD.out': ' Molecular Dynamics Program\n', 'MD.answers': '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n{T}\n'};
+  const cases = [
+    {what: 'an empty folder', files: {}, message: (folder) => `no MD.thermo in ${folder}: run argonmd there first`},
+    {what: 'a sweep\'s point stopped at the temperature', files: {...started, 'run.in': started['MD.answers'], 'console.txt': 'the dialog\n', status: '2\n',
+      'messages.txt': `argonmd: warning: the density fits no condensed phase\n${stopped}\n`},
+    message: (folder) => `argonmd stopped in ${folder} before any measurement (there is no MD.thermo): messages.txt says why: ${stopped}`},
+    {what: 'a run whose standard error went to the terminal', files: started,
+      message: (folder) => `argonmd stopped in ${folder} before any measurement (there is no MD.thermo): it said why on standard error, and MD.answers lists the answers it read before it stopped`},
+    {what: 'a run past the system answers whose log was removed', files: {...started, 'MD.sca': '', 'MD.extxyz': fixtureText('MD.extxyz')},
+      message: (folder) => `argonmd ran in ${folder}, but the MD.thermo it makes with MD.sca is not there (removed?)`},
+  ];
+  for (const {what, files, message} of cases) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'argonmd-report-'));
+    t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
+    for (const [name, content] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), content);
+    await assert.rejects(readRun(folder), {message: message(folder)}, what);
+  }
+  await assert.rejects(readRun(variant(t, {'MD.thermo': null})), /no MD.thermo/, 'the fixture without its log');
 });
