@@ -287,6 +287,31 @@ narrow|conserved energy (epsilon/atom)|set format y '%\.(9|1[0-5])h'$
 CASES
 check "a sweep with failed points says how many have a result" titled "$work/half" "" "2 points (1 with a result) of T, dt"
 
+# The summary takes each replica's last run: points whose last runs are not
+# of one kind (a quench where the MD run made no measurement, CONSTP among
+# CONSTV, another length) are named in one note, and so is a sweep whose
+# last runs are all quenches; the table and the exit status are as ever.
+printf '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n{T}\nQUENCH\nCONSTV\n10\n5\nMD\n{ens}\n10\n{n}\n{P}\nN\nN\nN\nEXIT\n' \
+  > "$work/kinds.in"
+kinds() {  # sweep folder, expected notes (one a line, '' for none), then the sweep's --set options
+  local name=$1 out="$work/$1" expected=$2 status=0
+  shift 2
+  "$sweep" "$work/kinds.in" "$@" --set P=1e5 --bin "$binary" --out "$out" > /dev/null 2>&1
+  "$summary" "$out" > "$out.out" 2> "$out.err" || status=$?
+  [ "$status" -eq 0 ] && [ "$(cat "$out.err")" = "$expected" ] && [ "$(grep -vc '^#' "$out/summary.tsv")" -eq 2 ] ||
+    { echo "$test_name: $name: status $status, said: $(cat "$out.err")" >&2; return 1; }
+}
+while IFS='|' read -r out sets expected; do
+  # shellcheck disable=SC2086
+  check "the last runs of $out: '$expected'" kinds "$out" "$expected" $sets
+done <<'CASES'
+quench-among-md|--set T=60 --set ens=CONSTV --set n=0,10|sweep-summary: note: the last run of T=60,ens=CONSTV,n=0,P=1e5,seed=1 is a CONSTV quench of 5 measurements, of the other a CONSTV MD run of 10 measurements: the summary takes each replica's last run
+constp-among-constv|--set T=60 --set ens=CONSTV,CONSTP --set n=10|sweep-summary: note: the last run of T=60,ens=CONSTP,n=10,P=1e5,seed=1 is a CONSTP MD run of 10 measurements, of the other a CONSTV MD run of 10 measurements: the summary takes each replica's last run
+lengths|--set T=60 --set ens=CONSTV --set n=10,20|sweep-summary: note: the last run of T=60,ens=CONSTV,n=10,P=1e5,seed=1 is a CONSTV MD run of 10 measurements, of the other a CONSTV MD run of 20 measurements: the summary takes each replica's last run
+only-quenches|--set T=60,70 --set ens=CONSTV --set n=0|sweep-summary: note: every point's last run is a quench (its MD run made no measurement?): the summary describes the quenches
+all-alike|--set T=60,70 --set ens=CONSTV --set n=10|
+CASES
+
 # Standard output that cannot be written: said in a line, the files still
 # written, status 1.
 rm -f "$work/one/summary.tsv" "$work/one/summary.png"
