@@ -312,6 +312,25 @@ only-quenches|--set T=60,70 --set ens=CONSTV --set n=0|sweep-summary: note: ever
 all-alike|--set T=60,70 --set ens=CONSTV --set n=10|
 CASES
 
+# The program's warnings (a density typed in g/cm3) reach the summary's
+# user: one note names a few of the points that have them, with the first.
+printf '3\nFCC\n{rho}\n3.405\n119.8\n39.948\n0.001\n60\nQUENCH\nCONSTV\n10\n5\nMD\nCONSTV\n10\n10\nN\nN\nN\nEXIT\n' \
+  > "$work/density.in"
+warned() {  # values of rho, expected start of the note
+  local out="$work/density-$1" status=0 first
+  "$sweep" "$work/density.in" --set "rho=$1" --bin "$binary" --out "$out" > /dev/null 2>&1
+  "$summary" "$out" > /dev/null 2> "$out.err" || status=$?
+  first="$(grep -m 1 "^argonmd: warning: the reduced density" "$out/rho=1.4,seed=1/messages.txt")"
+  [ "$status" -eq 0 ] && [ -n "$first" ] && [ "$(cat "$out.err")" = "$2 \"$first\"" ] ||
+    { echo "$test_name: rho=$1: status $status, said: $(cat "$out.err")" >&2; return 1; }
+}
+while IFS='|' read -r values note; do
+  check "warnings of rho=$values: '$note'" warned "$values" "$note"
+done <<'CASES'
+2.12e22,1.4|sweep-summary: note: 1 point has warnings from argonmd (rho=1.4,seed=1):
+1.4,1.5,2.12e22,1.6,1.7|sweep-summary: note: 4 points have warnings from argonmd (rho=1.4,seed=1, rho=1.5,seed=1, rho=1.6,seed=1 and 1 more):
+CASES
+
 # Standard output that cannot be written: said in a line, the files still
 # written, status 1.
 rm -f "$work/one/summary.tsv" "$work/one/summary.png"
