@@ -237,16 +237,19 @@ status=0
 check "summary.tsv as a folder is refused in a line: $(cat "$work/directory.out")" \
   test "$status" -eq 2 -a "$(grep -c "cannot write $work/blank/summary.tsv: Is a directory" "$work/directory.out")" -eq 1
 
-# A plot that cannot be drawn (no point has a result) keeps the
-# picture of the last summary; the table is replaced all the same.
-cp "$work/single/summary.png" "$work/picture.png"
+# A plot that cannot be drawn (no point has a result) removes the picture
+# of the last summary, which no longer matches; the table is replaced all
+# the same.
+test -s "$work/single/summary.png"
 for status_file in "$work"/single/*/status; do echo 1 > "$status_file"; done
 status=0
 "$summary" "$work/single" > "$work/unplotted.out" 2>&1 || status=$?
 check "a plot without any result says so, status 1: $(cat "$work/unplotted.out")" \
   test "$status" -eq 1 -a "$(grep -c "no point has a result yet: no plot" "$work/unplotted.out")" -eq 1 -a \
   "$(grep -c "gnuplot" "$work/unplotted.out")" -eq 0
-check "a failed plot keeps the picture" cmp -s "$work/picture.png" "$work/single/summary.png"
+check "the earlier picture is removed, said: $(cat "$work/unplotted.out")" test ! -e "$work/single/summary.png" -a \
+  "$(grep -c "^sweep-summary: .*: no plot; $work/single/summary.png, the picture of an earlier summary, is removed$" \
+    "$work/unplotted.out")" -eq 1
 check "the table is replaced, its rows nan" test "$(summary_value "$work/single/summary.tsv" 60 0.001 P_lj_mean)" = nan
 check "no temporary file is left" test -z "$(find "$work/single" -maxdepth 1 -name '.*')"
 
@@ -330,6 +333,34 @@ done <<'CASES'
 2.12e22,1.4|sweep-summary: note: 1 point has warnings from argonmd (rho=1.4,seed=1):
 1.4,1.5,2.12e22,1.6,1.7|sweep-summary: note: 4 points have warnings from argonmd (rho=1.4,seed=1, rho=1.5,seed=1, rho=1.6,seed=1 and 1 more):
 CASES
+
+# Blocks more than any replica's last run has measurements: refused before
+# anything is written, naming the longest run and the blocks it allows.
+cp -r "$work/one" "$work/long-blocks"
+cp -r "$work/long-blocks" "$work/long-blocks-before"
+"$sweep" "$work/kinds.in" --set T=60 --set ens=CONSTV --set n=1 --set P=1e5 --bin "$binary" --out "$work/one-measurement" \
+  > /dev/null 2>&1
+"$summary" "$work/one-measurement" --blocks 2 > /dev/null 2>&1 || true
+cp -r "$work/one-measurement" "$work/one-measurement-before"
+while IFS='|' read -r out blocks message; do
+  status=0
+  "$summary" "$work/$out" --blocks "$blocks" > "$work/blocks.out" 2>&1 || status=$?
+  check "--blocks $blocks for $out is refused: $(cat "$work/blocks.out")" \
+    test "$status" -eq 2 -a "$(cat "$work/blocks.out")" = "sweep-summary: $message"
+  check "... and nothing written" diff -r "$work/$out" "$work/$out-before"
+done <<'CASES'
+long-blocks|50|no replica's last run has 50 measurements, one for each of 50 blocks (the longest has 10): give --blocks 10 or fewer
+one-measurement|2|no replica's last run has 2 measurements, one for each of 2 blocks (the longest has 1): an error needs 2
+CASES
+
+# gnuplot missing: the table is written, the earlier picture removed.
+mkdir "$work/no-programs"
+status=0
+PATH="$work/no-programs" "$summary" "$work/long-blocks" > "$work/no-gnuplot.out" 2>&1 || status=$?
+check "without gnuplot the picture of an earlier summary is removed, said, status 2: $(cat "$work/no-gnuplot.out")" \
+  test "$status" -eq 2 -a ! -e "$work/long-blocks/summary.png" -a "$(grep -c "^sweep-summary: gnuplot is not installed \
+(apt-get install gnuplot-nox): no plot; $work/long-blocks/summary.png, the picture of an earlier summary, is removed$" \
+    "$work/no-gnuplot.out")" -eq 1
 
 # Standard output that cannot be written: said in a line, the files still
 # written, status 1.
