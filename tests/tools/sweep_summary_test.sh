@@ -362,6 +362,31 @@ check "without gnuplot the picture of an earlier summary is removed, said, statu
 (apt-get install gnuplot-nox): no plot; $work/long-blocks/summary.png, the picture of an earlier summary, is removed$" \
     "$work/no-gnuplot.out")" -eq 1
 
+# What the picture's x axis can be: a sweep of the seed alone has its
+# table and no picture, and that is no fault; values that are not numbers
+# get no picture, the refusal naming a swept name of numbers; the values of
+# points without a result, not drawn, are not looked at.
+printf '3\n{L}\n2.12e22\n3.405\n119.8\n39.948\n0.001\n{T}\nMD\nCONSTV\n10\n10\nN\nN\nN\nEXIT\n' > "$work/axis.in"
+sed 's/{L}/FCC/; s/{T}/60/' "$work/axis.in" > "$work/plain.in"
+axis() {  # sweep folder, expected status, rows, expected standard error, then the sweep's options
+  local name=$1 out="$work/$1" expected=$2 rows=$3 said=$4 status=0
+  shift 4
+  "$sweep" "$@" --bin "$binary" --out "$out" > /dev/null 2>&1 || true
+  "$summary" "$out" > /dev/null 2> "$out.err" || status=$?
+  [ "$status" -eq "$expected" ] && [ "$(grep -vc '^#' "$out/summary.tsv")" -eq "$rows" ] &&
+    [ "$(grep -v "no result for\|replicas left out" "$out.err")" = "$said" ] ||
+    { echo "$test_name: $name: status $status, said: $(cat "$out.err")" >&2; return 1; }
+}
+while IFS='|' read -r out expected rows said options; do
+  # shellcheck disable=SC2086
+  check "the x axis of $out: status $expected, '$said'" axis "$out" "$expected" "$rows" "$said" $options
+done <<CASES
+replicas-only|0|1|sweep-summary: note: nothing was swept but the seed: no plot|$work/plain.in --replicas 3
+lattices|1|4|sweep-summary: the values of L are not all finite numbers (--x T draws the picture against T): no plot|$work/axis.in --set L=FCC,BCC --set T=60,70
+failed-word|1|3||$work/axis.in --set T=60,70,hot --set L=FCC
+CASES
+check "the values of the points with a result are drawn" test -s "$work/failed-word/summary.png"
+
 # Standard output that cannot be written: said in a line, the files still
 # written, status 1.
 rm -f "$work/one/summary.tsv" "$work/one/summary.png"
