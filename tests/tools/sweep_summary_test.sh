@@ -100,6 +100,10 @@ check "the plot is a 1200 x 1875 PNG, five rows of panels" \
 "$sweep" "$work/short.in" --set T=60,120 --set dt=0.001,0.002 --bin "$binary" --out "$work/single" > /dev/null
 "$summary" "$work/single" --blocks 2 > /dev/null 2>&1 || true
 check "one replica keeps the error of its block averages" agrees "$work/single" "$work/single/summary.tsv" 2 1
+# 3 blocks of 10 measurements: the mean and the error both of the last 9.
+"$summary" "$work/single" --blocks 3 > /dev/null 2>&1 || true
+check "blocks that do not divide the run drop its first measurements from the mean and the error" \
+  agrees "$work/single" "$work/single/summary.tsv" 3 1
 
 # The page's title names the sweep, its points and replicas, and what the
 # error bars are; gnuplot gets the script through a stand-in that keeps it.
