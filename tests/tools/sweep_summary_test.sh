@@ -100,6 +100,10 @@ check "the plot is a 1200 x 1875 PNG, five rows of panels" \
 "$sweep" "$work/short.in" --set T=60,120 --set dt=0.001,0.002 --bin "$binary" --out "$work/single" > /dev/null
 "$summary" "$work/single" --blocks 2 > /dev/null 2>&1 || true
 check "one replica keeps the error of its block averages" agrees "$work/single" "$work/single/summary.tsv" 2 1
+# 3 blocks of 10 measurements: the mean and the error both of the last 9.
+"$summary" "$work/single" --blocks 3 > /dev/null 2>&1 || true
+check "blocks that do not divide the run drop its first measurements from the mean and the error" \
+  agrees "$work/single" "$work/single/summary.tsv" 3 1
 
 # The page's title names the sweep, its points and replicas, and what the
 # error bars are; gnuplot gets the script through a stand-in that keeps it.
@@ -237,16 +241,19 @@ status=0
 check "summary.tsv as a folder is refused in a line: $(cat "$work/directory.out")" \
   test "$status" -eq 2 -a "$(grep -c "cannot write $work/blank/summary.tsv: Is a directory" "$work/directory.out")" -eq 1
 
-# A plot that cannot be drawn (no point has a result) keeps the
-# picture of the last summary; the table is replaced all the same.
-cp "$work/single/summary.png" "$work/picture.png"
+# A plot that cannot be drawn (no point has a result) removes the picture
+# of the last summary, which no longer matches; the table is replaced all
+# the same.
+test -s "$work/single/summary.png"
 for status_file in "$work"/single/*/status; do echo 1 > "$status_file"; done
 status=0
 "$summary" "$work/single" > "$work/unplotted.out" 2>&1 || status=$?
 check "a plot without any result says so, status 1: $(cat "$work/unplotted.out")" \
   test "$status" -eq 1 -a "$(grep -c "no point has a result yet: no plot" "$work/unplotted.out")" -eq 1 -a \
   "$(grep -c "gnuplot" "$work/unplotted.out")" -eq 0
-check "a failed plot keeps the picture" cmp -s "$work/picture.png" "$work/single/summary.png"
+check "the earlier picture is removed, said: $(cat "$work/unplotted.out")" test ! -e "$work/single/summary.png" -a \
+  "$(grep -c "^sweep-summary: .*: no plot; $work/single/summary.png, the picture of an earlier summary, is removed$" \
+    "$work/unplotted.out")" -eq 1
 check "the table is replaced, its rows nan" test "$(summary_value "$work/single/summary.tsv" 60 0.001 P_lj_mean)" = nan
 check "no temporary file is left" test -z "$(find "$work/single" -maxdepth 1 -name '.*')"
 
@@ -286,6 +293,103 @@ grid|T (K)|set ytics autofreq; set format y '% h'$
 narrow|conserved energy (epsilon/atom)|set format y '%\.(9|1[0-5])h'$
 CASES
 check "a sweep with failed points says how many have a result" titled "$work/half" "" "2 points (1 with a result) of T, dt"
+
+# The summary takes each replica's last run: points whose last runs are not
+# of one kind (a quench where the MD run made no measurement, CONSTP among
+# CONSTV, another length) are named in one note, and so is a sweep whose
+# last runs are all quenches; the table and the exit status are as ever.
+printf '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n0.001\n{T}\nQUENCH\nCONSTV\n10\n5\nMD\n{ens}\n10\n{n}\n{P}\nN\nN\nN\nEXIT\n' \
+  > "$work/kinds.in"
+kinds() {  # sweep folder, expected notes (one a line, '' for none), then the sweep's --set options
+  local name=$1 out="$work/$1" expected=$2 status=0
+  shift 2
+  "$sweep" "$work/kinds.in" "$@" --set P=1e5 --bin "$binary" --out "$out" > /dev/null 2>&1
+  "$summary" "$out" > "$out.out" 2> "$out.err" || status=$?
+  [ "$status" -eq 0 ] && [ "$(cat "$out.err")" = "$expected" ] && [ "$(grep -vc '^#' "$out/summary.tsv")" -eq 2 ] ||
+    { echo "$test_name: $name: status $status, said: $(cat "$out.err")" >&2; return 1; }
+}
+while IFS='|' read -r out sets expected; do
+  # shellcheck disable=SC2086
+  check "the last runs of $out: '$expected'" kinds "$out" "$expected" $sets
+done <<'CASES'
+quench-among-md|--set T=60 --set ens=CONSTV --set n=0,10|sweep-summary: note: the last run of T=60,ens=CONSTV,n=0,P=1e5,seed=1 is a CONSTV quench of 5 measurements, of the other a CONSTV MD run of 10 measurements: the summary takes each replica's last run
+constp-among-constv|--set T=60 --set ens=CONSTV,CONSTP --set n=10|sweep-summary: note: the last run of T=60,ens=CONSTP,n=10,P=1e5,seed=1 is a CONSTP MD run of 10 measurements, of the other a CONSTV MD run of 10 measurements: the summary takes each replica's last run
+lengths|--set T=60 --set ens=CONSTV --set n=10,20|sweep-summary: note: the last run of T=60,ens=CONSTV,n=10,P=1e5,seed=1 is a CONSTV MD run of 10 measurements, of the other a CONSTV MD run of 20 measurements: the summary takes each replica's last run
+only-quenches|--set T=60,70 --set ens=CONSTV --set n=0|sweep-summary: note: every point's last run is a quench (its MD run made no measurement?): the summary describes the quenches
+all-alike|--set T=60,70 --set ens=CONSTV --set n=10|
+CASES
+
+# The program's warnings (a density typed in g/cm3) reach the summary's
+# user: one note names a few of the points that have them, with the first.
+printf '3\nFCC\n{rho}\n3.405\n119.8\n39.948\n0.001\n60\nQUENCH\nCONSTV\n10\n5\nMD\nCONSTV\n10\n10\nN\nN\nN\nEXIT\n' \
+  > "$work/density.in"
+warned() {  # values of rho, expected start of the note
+  local out="$work/density-$1" status=0 first
+  "$sweep" "$work/density.in" --set "rho=$1" --bin "$binary" --out "$out" > /dev/null 2>&1
+  "$summary" "$out" > /dev/null 2> "$out.err" || status=$?
+  first="$(grep -m 1 "^argonmd: warning: the reduced density" "$out/rho=1.4,seed=1/messages.txt")"
+  [ "$status" -eq 0 ] && [ -n "$first" ] && [ "$(cat "$out.err")" = "$2 \"$first\"" ] ||
+    { echo "$test_name: rho=$1: status $status, said: $(cat "$out.err")" >&2; return 1; }
+}
+while IFS='|' read -r values note; do
+  check "warnings of rho=$values: '$note'" warned "$values" "$note"
+done <<'CASES'
+2.12e22,1.4|sweep-summary: note: 1 point has warnings from argonmd (rho=1.4,seed=1):
+1.4,1.5,2.12e22,1.6,1.7|sweep-summary: note: 4 points have warnings from argonmd (rho=1.4,seed=1, rho=1.5,seed=1, rho=1.6,seed=1 and 1 more):
+CASES
+
+# Blocks more than any replica's last run has measurements: refused before
+# anything is written, naming the longest run and the blocks it allows.
+cp -r "$work/one" "$work/long-blocks"
+cp -r "$work/long-blocks" "$work/long-blocks-before"
+"$sweep" "$work/kinds.in" --set T=60 --set ens=CONSTV --set n=1 --set P=1e5 --bin "$binary" --out "$work/one-measurement" \
+  > /dev/null 2>&1
+"$summary" "$work/one-measurement" --blocks 2 > /dev/null 2>&1 || true
+cp -r "$work/one-measurement" "$work/one-measurement-before"
+while IFS='|' read -r out blocks message; do
+  status=0
+  "$summary" "$work/$out" --blocks "$blocks" > "$work/blocks.out" 2>&1 || status=$?
+  check "--blocks $blocks for $out is refused: $(cat "$work/blocks.out")" \
+    test "$status" -eq 2 -a "$(cat "$work/blocks.out")" = "sweep-summary: $message"
+  check "... and nothing written" diff -r "$work/$out" "$work/$out-before"
+done <<'CASES'
+long-blocks|50|no replica's last run has 50 measurements, one for each of 50 blocks (the longest has 10): give --blocks 10 or fewer
+one-measurement|2|no replica's last run has 2 measurements, one for each of 2 blocks (the longest has 1): an error needs 2
+CASES
+
+# gnuplot missing: the table is written, the earlier picture removed.
+mkdir "$work/no-programs"
+status=0
+PATH="$work/no-programs" "$summary" "$work/long-blocks" > "$work/no-gnuplot.out" 2>&1 || status=$?
+check "without gnuplot the picture of an earlier summary is removed, said, status 2: $(cat "$work/no-gnuplot.out")" \
+  test "$status" -eq 2 -a ! -e "$work/long-blocks/summary.png" -a "$(grep -c "^sweep-summary: gnuplot is not installed \
+(apt-get install gnuplot-nox): no plot; $work/long-blocks/summary.png, the picture of an earlier summary, is removed$" \
+    "$work/no-gnuplot.out")" -eq 1
+
+# What the picture's x axis can be: a sweep of the seed alone has its
+# table and no picture, and that is no fault; values that are not numbers
+# get no picture, the refusal naming a swept name of numbers; the values of
+# points without a result, not drawn, are not looked at.
+printf '3\n{L}\n2.12e22\n3.405\n119.8\n39.948\n0.001\n{T}\nMD\nCONSTV\n10\n10\nN\nN\nN\nEXIT\n' > "$work/axis.in"
+sed 's/{L}/FCC/; s/{T}/60/' "$work/axis.in" > "$work/plain.in"
+axis() {  # sweep folder, expected status, rows, expected standard error, then the sweep's options
+  local name=$1 out="$work/$1" expected=$2 rows=$3 said=$4 status=0
+  shift 4
+  "$sweep" "$@" --bin "$binary" --out "$out" > /dev/null 2>&1 || true
+  "$summary" "$out" > /dev/null 2> "$out.err" || status=$?
+  [ "$status" -eq "$expected" ] && [ "$(grep -vc '^#' "$out/summary.tsv")" -eq "$rows" ] &&
+    [ "$(grep -v "no result for\|replicas left out" "$out.err")" = "$said" ] ||
+    { echo "$test_name: $name: status $status, said: $(cat "$out.err")" >&2; return 1; }
+}
+while IFS='|' read -r out expected rows said options; do
+  # shellcheck disable=SC2086
+  check "the x axis of $out: status $expected, '$said'" axis "$out" "$expected" "$rows" "$said" $options
+done <<CASES
+replicas-only|0|1|sweep-summary: note: nothing was swept but the seed: no plot|$work/plain.in --replicas 3
+lattices|1|4|sweep-summary: the values of L are not all finite numbers (--x T draws the picture against T): no plot|$work/axis.in --set L=FCC,BCC --set T=60,70
+failed-word|1|3||$work/axis.in --set T=60,70,hot --set L=FCC
+CASES
+check "the values of the points with a result are drawn" test -s "$work/failed-word/summary.png"
 
 # Standard output that cannot be written: said in a line, the files still
 # written, status 1.
