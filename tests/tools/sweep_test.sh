@@ -69,6 +69,20 @@ check "the repeated call says it found every point finished: $(cat "$work/resume
   grep -q "^sweep: 8 of 8 points succeeded in $work/grid (8 had finished before this call and did not run again)$" \
   "$work/resume.out"
 
+# A point left without a result though its run succeeded (its folder
+# removed, its status not recorded) runs again on the next call, as the
+# failed points do, though the job log says it ran.
+lost=(--set T=60,90 --set dt=0.001 --bin "$binary" --out "$work/lost")
+"$sweep" "$work/short.in" "${lost[@]}" > /dev/null
+rm -r "$work/lost/T=60,dt=0.001,seed=1"
+rm "$work/lost/T=90,dt=0.001,seed=1/status"
+status=0
+"$sweep" "$work/short.in" "${lost[@]}" > "$work/lost.out" 2>&1 || status=$?
+check "points without a result run again on the next call: $(cat "$work/lost.out")" \
+  test "$status" -eq 0 -a "$(grep -c "2 of 2 points succeeded" "$work/lost.out")" -eq 1
+check "... the removed one as a direct run" equals_direct "$work/lost/T=60,dt=0.001,seed=1" "$work/short.in" 60 0.001 1
+check "... the job log has one entry a point" test "$(tail -n +2 "$work/lost/joblog" | wc -l)" -eq 2
+
 # Stopped by Ctrl-C (SIGINT to the whole process group, as a terminal sends
 # it) after the first point, then called again: the finished point is kept,
 # the others run, and every point ends as a direct run would.
