@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tools/sweep on one machine with GNU parallel: a 2 x 2 grid with 2 replicas
 # equals direct runs of the same answers and seeds; the progress shows on a
-# terminal only; a repeated call runs nothing; a sweep stopped by Ctrl-C
-# resumes; a failing point is named with its message while the others
+# terminal only; a repeated call runs nothing, but for points left without
+# a result; a sweep stopped by Ctrl-C resumes, also when stopped while it
+# lays out; SIGTERM and SIGHUP stop it as Ctrl-C does; a failing point is named with its message while the others
 # complete, and only it runs again; values cannot name paths outside the
 # sweep folder; malformed sweeps are refused before anything is written;
 # a point ended by a signal is named with it; a report that cannot be
@@ -89,16 +90,31 @@ check "... the job log has one entry a point" test "$(tail -n +2 "$work/lost/job
 # About half a second a point: 3000 measurements after the quench.
 printf '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n{dt}\n{T}\nQUENCH\nCONSTV\n10\n5\nMD\nCONSTV\n10\n3000\nN\nN\nN\nEXIT\n' \
   > "$work/longer.in"
-stopped=(--set T=60,70,80,90 --set dt=0.001 --jobs 1 --bin "$binary" --out "$work/stopped")
 # A script's background job ignores SIGINT, a terminal's foreground job does
-# not: restore it before the sweep starts.
-setsid /usr/bin/python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
-  "$sweep" "$work/longer.in" "${stopped[@]}" > "$work/stopped.out" 2>&1 &
-leader=$!
-for _ in $(seq 300); do [ -e "$work/stopped/T=60,dt=0.001,seed=1/status" ] && break; sleep 0.1; done
-kill -INT -- "-$leader"
+# not (nor SIGTERM and SIGHUP, unless under nohup): restore them before the
+# sweep starts.
+as_foreground() {  # command...
+  exec /usr/bin/python3 -c 'import os, signal, sys
+for number in signal.SIGINT, signal.SIGTERM, signal.SIGHUP: signal.signal(number, signal.SIG_DFL)
+os.execv(sys.argv[1], sys.argv[1:])' "$@"
+}
+# Runs the command in a session of its own and, once the path exists, sends
+# its process group SIGINT, as a terminal does on Ctrl-C; its output goes to
+# the file, and its status is returned.
+ctrl_c_once() {  # path, output file, command...
+  local path=$1 output=$2 leader status=0
+  shift 2
+  setsid bash -c "$(declare -f as_foreground); as_foreground \"\$@\"" _ "$@" > "$output" 2>&1 &
+  leader=$!
+  for _ in $(seq 3000); do [ -e "$path" ] && break; sleep 0.01; done
+  kill -INT -- "-$leader"
+  wait "$leader" || status=$?
+  return "$status"
+}
+stopped=(--set T=60,70,80,90 --set dt=0.001 --jobs 1 --bin "$binary" --out "$work/stopped")
 status=0
-wait "$leader" || status=$?
+ctrl_c_once "$work/stopped/T=60,dt=0.001,seed=1/status" "$work/stopped.out" \
+  "$sweep" "$work/longer.in" "${stopped[@]}" || status=$?
 check "Ctrl-C stops the sweep with status 130: $(cat "$work/stopped.out")" test "$status" -eq 130
 check "the stop is said with the count of finished points" grep -q "sweep: stopped with [123] of 4 points finished" "$work/stopped.out"
 check "the stopped sweep left points unfinished" test "$(cat "$work"/stopped/*/status 2>/dev/null | grep -c '^0$')" -lt 4
@@ -113,6 +129,55 @@ check "the point finished before the stop is kept" \
   test -z "$(find "$work/stopped/T=60,dt=0.001,seed=1" -newer "$work/before-second-call")"
 check "a point stopped and run again equals a direct run" \
   equals_direct "$work/stopped/T=90,dt=0.001,seed=1" "$work/longer.in" 90 0.001 1
+
+# SIGTERM or SIGHUP to the sweep alone (a batch system, a terminal that
+# closed) stops it as Ctrl-C does: GNU parallel ends the points it runs and
+# starts no others, no process of the sweep stays, and the stop is said. A
+# copy of the program gives the sweep's processes a name of their own.
+mkdir "$work/signalled"
+cp "$binary" "$work/signalled/argonmd"
+none_running() {  # pattern of their command lines
+  ! pgrep -fa "$1" >&2
+}
+for name in TERM HUP; do
+  out="$work/signalled/$name"
+  as_foreground "$sweep" "$work/longer.in" --set T=60,70,80,90 --set dt=0.001 --jobs 2 --bin "$work/signalled/argonmd" \
+    --out "$out" > "$out.out" 2>&1 &
+  sweeper=$!
+  for _ in $(seq 300); do pgrep -f "^$work/signalled/argonmd --seed" > /dev/null && break; sleep 0.05; done
+  kill "-$name" "$sweeper"
+  status=0
+  wait "$sweeper" || status=$?
+  check "SIG$name stops the sweep with status 128 + its number: $(cat "$out.out")" \
+    test "$status" -eq "$((128 + $(kill -l "$name")))"
+  check "... saying how to go on" \
+    grep -q "^sweep: stopped with [0-3] of 4 points finished in $out; to run the others, call it again:$" "$out.out"
+  check "... and no process of it stays" none_running "$work/signalled/argonmd"
+done
+
+# Stopped while it lays out a large sweep (a Slurm array's here: the same
+# lay-out, run by none), the sweep says so in a line and exits 130, its
+# folder already claimed by points.tsv: another sweep there is refused, and
+# the same call lays out the rest.
+big=("$work/short.in" --range T=1:5000:1 --set dt=0.001,0.002 --slurm --bin "$binary" --out "$work/big")
+status=0
+ctrl_c_once "$work/big/T=100,dt=0.001,seed=1" "$work/big.out" /usr/bin/env PATH=/nonexistent "$sweep" "${big[@]}" || status=$?
+check "stopped while it lays out, the sweep exits 130: $(cat "$work/big.out")" test "$status" -eq 130
+check "... saying so in a line" \
+  grep -q "^sweep: stopped while laying out $work/big, [0-9]* of 10000 points laid out; to lay out the others and run them, call it again:$" \
+  "$work/big.out"
+check "... with no traceback" bash -c '! grep -q Traceback "$1"' _ "$work/big.out"
+check "... and every point listed in points.tsv" test "$(tail -n +2 "$work/big/points.tsv" | wc -l)" -eq 10000
+status=0
+PATH=/nonexistent "$sweep" "$work/short.in" --set T=60 --set dt=0.001 --slurm --bin "$binary" --out "$work/big" \
+  > "$work/big-other.out" 2>&1 || status=$?
+check "another sweep in the folder of the stopped one is refused: $(cat "$work/big-other.out")" \
+  test "$status" -eq 2 -a "$(grep -c "holds another sweep" "$work/big-other.out")" -eq 1
+status=0
+PATH=/nonexistent "$sweep" "${big[@]}" > "$work/big-again.out" 2>&1 || status=$?
+check "the same call lays out the rest: $(cat "$work/big-again.out")" \
+  test "$status" -eq 0 -a "$(find "$work/big" -name run.in | wc -l)" -eq 10000
+check "... leaving no temporary" test -z "$(find "$work/big" -name '*.partial-*')"
 
 # Two runs of one point at once (a Slurm array submitted again while it runs,
 # two sweeps into one folder): the second leaves the point to the first,
