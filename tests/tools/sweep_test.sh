@@ -3,9 +3,11 @@
 # equals direct runs of the same answers and seeds; the progress shows on a
 # terminal only; a repeated call runs nothing, but for points left without
 # a result; a sweep stopped by Ctrl-C resumes, also when stopped while it
-# lays out; SIGTERM and SIGHUP stop it as Ctrl-C does; a failing point is named with its message while the others
-# complete, and only it runs again; values cannot name paths outside the
-# sweep folder; malformed sweeps are refused before anything is written;
+# lays out; SIGTERM and SIGHUP stop it as Ctrl-C does; a failing point is
+# named with its message while the others complete, and only it runs again;
+# values cannot name paths outside the sweep folder; malformed sweeps, and
+# values that are no answer or given twice, are refused before anything is
+# written;
 # a point ended by a signal is named with it; a report that cannot be
 # written, a closed standard error and a full disk are said, not mistaken;
 # a call with more values and replicas extends a sweep.
@@ -229,11 +231,11 @@ check "called again, the finished point does not" test "$(grep -c "T=60" "$work/
 sed 's/^{T}$/60 {label}/' "$work/short.in" | sed 's/^{dt}$/0.001/' > "$work/labelled.in"
 mkdir "$work/names"
 status=0
-(cd "$work/names" && "$sweep" "$work/labelled.in" --set 'label=../up,a/b,x y,/abs,%41' --bin "$binary" --out sweep > out.txt 2>&1) || status=$?
+(cd "$work/names" && "$sweep" "$work/labelled.in" --set 'label=../up,a/b,x;y,/abs,%41' --bin "$binary" --out sweep > out.txt 2>&1) || status=$?
 check "a sweep over odd labels runs: $(cat "$work/names/out.txt")" test "$status" -eq 0
 check "odd characters are encoded in the folder names" \
   test "$(cd "$work/names/sweep" && find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort | xargs)" = \
-  "label=%2541,seed=1 label=%2Fabs,seed=1 label=..%2Fup,seed=1 label=a%2Fb,seed=1 label=x%20y,seed=1"
+  "label=%2541,seed=1 label=%2Fabs,seed=1 label=..%2Fup,seed=1 label=a%2Fb,seed=1 label=x%3By,seed=1"
 check "nothing is written outside the sweep folder" \
   test "$(cd "$work/names" && find . -mindepth 1 -maxdepth 1 | sort | xargs)" = "./out.txt ./sweep"
 check "the points list the values as given" grep -q $'^label=..%2Fup,seed=1\t1\t../up$' "$work/names/sweep/points.tsv"
@@ -254,7 +256,11 @@ while IFS='|' read -r message arguments; do
 done <<'CASES'
 but no --set or --range gives it|--set T=60
 the template has no {P}|--set T=60 --set dt=0.001 --set P=1
-a value is given twice|--set T=60,60 --set dt=0.001
+a value is given twice in 'T=60,60': '60'$|--set T=60,60 --set dt=0.001
+a value is given twice in 'T=1e2,100,-0,0': '1e2' and '100' are the same number|--set T=1e2,100,-0,0 --set dt=0.001
+a value is given twice in 'T=-0,0': '-0' and '0' are the same number|--set T=-0,0 --set dt=0.001
+a value is given twice in 'dt=0.0010,.001': '0.0010' and '.001' are the same number|--set T=60 --set dt=0.0010,.001
+the value '#b' holds a '#', which starts a comment|--set T=60,#b --set dt=0.001
 must be non-empty|--set T=60,,90 --set dt=0.001
 swept by two --set or --range options|--set T=60 --set T=90 --set dt=0.001
 swept by two --set or --range options|--set T=60 --range T=60:90:30 --set dt=0.001
@@ -272,6 +278,13 @@ distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 0
 exclude each other|--set T=60 --set dt=0.001 --replicas 2 --seeds 3,4
 go with --hosts|--set T=60 --set dt=0.001 --shared
 CASES
+# A value holding a blank (or a tab, a line break) would be cut short as an
+# answer, and split a field of the summary where it is read.
+for value in 'run a' $'a\tb' $'a\nb' $'a\xc2\xa0b'; do
+  check "a value holding a blank is refused: $value" \
+    refused "--set T: the value '.*' holds a .*, where argonmd ends an answer and summary.tsv a field" --set "T=60,$value" --set dt=0.001
+done
+
 # --range gives its values as they would be typed, with the decimals of its
 # three numbers, and goes with --set in the order given.
 status=0
