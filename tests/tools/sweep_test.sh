@@ -246,7 +246,7 @@ refused() {  # expected message, then the arguments after the template
   shift
   rm -rf "$work/refused"
   local status=0
-  "$sweep" "$work/short.in" "$@" --bin "$binary" --out "$work/refused" > "$work/refused.out" 2>&1 || status=$?
+  "$sweep" "${template:-$work/short.in}" "$@" --bin "$binary" --out "$work/refused" > "$work/refused.out" 2>&1 || status=$?
   [ "$status" -eq 2 ] && grep -q -- "$message" "$work/refused.out" && [ ! -e "$work/refused" ] ||
     { echo "$test_name: the refusal said (status $status): $(cat "$work/refused.out")" >&2; return 1; }
 }
@@ -276,8 +276,19 @@ need more than 28 digits|--range T=1e30:1000000000000000000000000000000.002:0.00
 distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 1,x
 distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 0
 exclude each other|--set T=60 --set dt=0.001 --replicas 2 --seeds 3,4
+--seeds 2147483647: seed 2147483647 is outside 1 to 2147483646|--set T=60 --set dt=0.001 --seeds 2147483647
+--seeds 5,868985321: seed 868985321 cannot be used: the random number generator reaches its zero state|--set T=60 --set dt=0.001 --seeds 5,868985321
+--replicas 2147483647: more than the 2147483646 seeds|--set T=60 --set dt=0.001 --replicas 2147483647
 go with --hosts|--set T=60 --set dt=0.001 --shared
 CASES
+: > "$work/empty.in"
+printf '\n \n' > "$work/blank.in"
+for template in "$work/empty.in" "$work/blank.in"; do
+  check "a template that holds no answer is refused: $template" \
+    refused "^sweep: $template: the template is empty: it needs the answers of a run" --set T=60
+done
+unset template
+
 # A value holding a blank (or a tab, a line break) would be cut short as an
 # answer, and split a field of the summary where it is read.
 for value in 'run a' $'a\tb' $'a\nb' $'a\xc2\xa0b'; do
