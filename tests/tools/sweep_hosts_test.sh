@@ -138,8 +138,9 @@ for logins in ":" ":,4/second"; do
   tr , '\n' <<< "$logins" > "$hosts"
   status=0
   hosts=$hosts remote_sweep "here-$here" || status=$?
+  # The program's own warnings (the time step 0.002) are the points', not the hosts'.
   check "the sweep on '$logins' succeeds, without warnings: $(cat "$work/here-$here.out")" \
-    test "$status" -eq 0 -a "$(grep -c "sweep:\|parallel:" "$work/here-$here.out")" -eq 1
+    test "$status" -eq 0 -a "$(grep -v "warnings from argonmd" "$work/here-$here.out" | grep -c "sweep:\|parallel:")" -eq 1
   check "on '$logins' the points that ran here ran in their own folders, the others in copies" \
     test "$(grep -c "^$work/here-$here/" "$work/where.log")" -eq "$(tail -n +2 "$work/here-$here/joblog" | cut -f 2 | grep -cx :)" \
       -a "$(wc -l < "$work/where.log")" -eq 8

@@ -7,10 +7,10 @@
 # named with its message while the others complete, and only it runs again;
 # values cannot name paths outside the sweep folder; malformed sweeps, and
 # values that are no answer or given twice, are refused before anything is
-# written;
-# a point ended by a signal is named with it; a report that cannot be
-# written, a closed standard error and a full disk are said, not mistaken;
-# a call with more values and replicas extends a sweep.
+# written; a point ended by a signal is named with it, one with warnings
+# from the program said; a report that cannot be written, a closed standard
+# error and a full disk are said, not mistaken; a call with more values and
+# replicas extends a sweep.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 
@@ -225,6 +225,21 @@ check "called again, the tally says the finished point did not run: $(cat "$work
   grep -q "1 of 2 points succeeded .*(1 had finished before this call" "$work/failing-again.out"
 check "called again, the failed point runs again" test "$(grep -c "T=-5" "$work/failing/joblog")" -eq 2
 check "called again, the finished point does not" test "$(grep -c "T=60" "$work/failing/joblog")" -eq 1
+
+# Points that succeed with warnings from the program (a density typed in
+# g/cm3) are named at the end, a few of them, with the first warning; the
+# sweep still succeeds.
+sed 's/^2.12e22$/{rho}/' "$work/short.in" > "$work/density.in"
+while IFS='|' read -r densities expected; do
+  status=0
+  "$sweep" "$work/density.in" --set "rho=$densities" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/rho-$densities" \
+    > "$work/warned.out" 2>&1 || status=$?
+  check "the points with warnings of --set rho=$densities are named: $(cat "$work/warned.out")" \
+    test "$status" -eq 0 -a "$(grep -c "^sweep: $expected$" "$work/warned.out")" -eq 1
+done <<'CASES'
+2.12e22,1.4|1 point has warnings from argonmd (rho=1.4,T=60,dt=0.001,seed=1: "argonmd: warning: the reduced density rho sigma^3 is [^"]*"): see its messages.txt
+2.12e22,1.4,1.5,1.6,1.7,1.8|5 points have warnings from argonmd (rho=1.4,T=60,dt=0.001,seed=1: "argonmd: warning: [^"]*"; rho=1.5,T=60,dt=0.001,seed=1; rho=1.6,T=60,dt=0.001,seed=1; and 2 more): see their messages.txt
+CASES
 
 # Values that look like paths stay inside the sweep folder: the label sits
 # after the temperature on its line, where the dialog ignores it.
