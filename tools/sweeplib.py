@@ -1,6 +1,6 @@
 """What tools/sweep and tools/sweep-summary share: standard files that may be
-closed (2>&-) or fail (a full disk), and the reading of a point's status and
-of why it failed."""
+closed (2>&-) or fail (a full disk), and the reading of a point's status, of
+why it failed and of the program's warnings."""
 
 import os
 import signal
@@ -67,14 +67,18 @@ def last_message(folder, sources=(("messages.txt", "argonmd:"), ("messages.txt",
     """The line that says why a point failed: its last argonmd: message, else
     the last line it wrote."""
     for name, prefix in sources:
-        try:
-            lines = [line.strip() for line in (folder / name).read_text(errors="replace").splitlines()]
-        except OSError:
-            continue
-        lines = [line for line in lines if line and line.startswith(prefix)]
+        lines = [line for line in lines_of(folder / name) if line and line.startswith(prefix)]
         if lines:
             return lines[-1]
     return "no message"
+
+
+def lines_of(path):
+    """The lines of a point's text file, stripped; none where it cannot be read."""
+    try:
+        return [line.strip() for line in path.read_text(errors="replace").splitlines()]
+    except OSError:
+        return []
 
 
 def unknown_cause(folder):
@@ -90,3 +94,10 @@ def unknown_cause(folder):
     except OSError:
         pass
     return "its status file could not be written"
+
+
+def point_warnings(folder):
+    """The program's warnings in the point's messages.txt (a density typed in
+    g/cm3, a time step too long), the lines in the order written; none where
+    the file cannot be read."""
+    return [line for line in lines_of(folder / "messages.txt") if line.startswith("argonmd: warning:")]

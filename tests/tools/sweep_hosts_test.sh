@@ -111,6 +111,17 @@ check "each job log entry has the number of its point's line in points.tsv" \
                 FNR > 1 { n++; if (index($9, folder[$1]) == 0) bad = 1 }
                 END { exit bad || n != 12 }' "$work/sent/points.tsv" "$work/sent/joblog"
 
+# A point whose folder was removed here has no result: the next call sends
+# it again, though the job log says it ran, and it comes back whole.
+rm -r "$work/sent/T=60,dt=0.002,seed=2"
+rm -f "$work/where.log"
+status=0
+"$sweep" "$work/short.in" --set T=60,90,120 --set dt=0.001,0.002 --replicas 2 --hosts "$work/hosts" \
+  --remote-bin "$work/remote-argonmd" --out "$work/sent" > "$work/lost.out" 2>&1 || status=$?
+check "a point whose folder was removed is sent again: $(cat "$work/lost.out")" \
+  test "$status" -eq 0 -a "$(wc -l < "$work/where.log")" -eq 1
+check "... and returns as in the local sweep" same_run "$work/local/T=60,dt=0.002,seed=2" "$work/sent/T=60,dt=0.002,seed=2"
+
 status=0
 remote_sweep shared --shared || status=$?
 check "the sweep over ssh on a shared folder succeeds: $(cat "$work/shared.out")" test "$status" -eq 0
@@ -127,8 +138,9 @@ for logins in ":" ":,4/second"; do
   tr , '\n' <<< "$logins" > "$hosts"
   status=0
   hosts=$hosts remote_sweep "here-$here" || status=$?
+  # The program's own warnings (the time step 0.002) are the points', not the hosts'.
   check "the sweep on '$logins' succeeds, without warnings: $(cat "$work/here-$here.out")" \
-    test "$status" -eq 0 -a "$(grep -c "sweep:\|parallel:" "$work/here-$here.out")" -eq 1
+    test "$status" -eq 0 -a "$(grep -v "warnings from argonmd" "$work/here-$here.out" | grep -c "sweep:\|parallel:")" -eq 1
   check "on '$logins' the points that ran here ran in their own folders, the others in copies" \
     test "$(grep -c "^$work/here-$here/" "$work/where.log")" -eq "$(tail -n +2 "$work/here-$here/joblog" | cut -f 2 | grep -cx :)" \
       -a "$(wc -l < "$work/where.log")" -eq 8

@@ -208,11 +208,12 @@ check "a refused point is named with the program's message: $(cat "$work/refused
   grep -q "no result for $work/refused/T=-5,dt=0.001,seed=1: status 1: argonmd: .*-5.*: left out" "$work/refused.out"
 
 # Values and a folder holding what gnuplot's double-quoted strings would
-# run or end: backquotes, quotes, $ and blanks. The label sits after the
-# temperature on its line, where the dialog ignores it.
+# run or end: backquotes, quotes, $ and (in the folder: a value holds none)
+# blanks. The label sits after the temperature on its line, where the
+# dialog ignores it.
 sed 's/^{T}$/60 {label}/' "$work/short.in" > "$work/labelled.in"
 odd="$work/odd \`touch $work/pwned-by-folder\` \"q' \$HOME"
-labels=('"a' 'b "c"' "\`touch $work/pwned-by-value\`" "it's \$HOME and x")
+labels=('"a' 'b"c"' "\`touch\${IFS}$work/pwned-by-value\`" "it's\$HOME\"x")
 "$sweep" "$work/labelled.in" --set dt=0.001,0.002 --set "label=$(IFS=,; echo "${labels[*]}")" --bin "$binary" \
   --out "$odd" > "$work/odd.out" 2>&1
 status=0

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # tools/sweep on one machine with GNU parallel: a 2 x 2 grid with 2 replicas
 # equals direct runs of the same answers and seeds; the progress shows on a
-# terminal only; a repeated call runs nothing; a sweep stopped by Ctrl-C
-# resumes; a failing point is named with its message while the others
-# complete, and only it runs again; values cannot name paths outside the
-# sweep folder; malformed sweeps are refused before anything is written;
-# a point ended by a signal is named with it; a report that cannot be
-# written, a closed standard error and a full disk are said, not mistaken;
-# a call with more values and replicas extends a sweep.
+# terminal only; a repeated call runs nothing, but for points left without
+# a result; a sweep stopped by Ctrl-C resumes, also when stopped while it
+# lays out; SIGTERM and SIGHUP stop it as Ctrl-C does; a failing point is
+# named with its message while the others complete, and only it runs again;
+# values cannot name paths outside the sweep folder; malformed sweeps, and
+# values that are no answer or given twice, are refused before anything is
+# written; a point ended by a signal is named with it, one with warnings
+# from the program said; a report that cannot be written, a closed standard
+# error and a full disk are said, not mistaken; a call with more values and
+# replicas extends a sweep.
 source "$(dirname "$0")/lib.sh"
 need parallel parallel
 
@@ -69,22 +72,51 @@ check "the repeated call says it found every point finished: $(cat "$work/resume
   grep -q "^sweep: 8 of 8 points succeeded in $work/grid (8 had finished before this call and did not run again)$" \
   "$work/resume.out"
 
+# A point left without a result though its run succeeded (its folder
+# removed, its status not recorded) runs again on the next call, as the
+# failed points do, though the job log says it ran.
+lost=(--set T=60,90 --set dt=0.001 --bin "$binary" --out "$work/lost")
+"$sweep" "$work/short.in" "${lost[@]}" > /dev/null
+rm -r "$work/lost/T=60,dt=0.001,seed=1"
+rm "$work/lost/T=90,dt=0.001,seed=1/status"
+status=0
+"$sweep" "$work/short.in" "${lost[@]}" > "$work/lost.out" 2>&1 || status=$?
+check "points without a result run again on the next call: $(cat "$work/lost.out")" \
+  test "$status" -eq 0 -a "$(grep -c "2 of 2 points succeeded" "$work/lost.out")" -eq 1
+check "... the removed one as a direct run" equals_direct "$work/lost/T=60,dt=0.001,seed=1" "$work/short.in" 60 0.001 1
+check "... the job log has one entry a point" test "$(tail -n +2 "$work/lost/joblog" | wc -l)" -eq 2
+
 # Stopped by Ctrl-C (SIGINT to the whole process group, as a terminal sends
 # it) after the first point, then called again: the finished point is kept,
 # the others run, and every point ends as a direct run would.
 # About half a second a point: 3000 measurements after the quench.
 printf '3\nFCC\n2.12e22\n3.405\n119.8\n39.948\n{dt}\n{T}\nQUENCH\nCONSTV\n10\n5\nMD\nCONSTV\n10\n3000\nN\nN\nN\nEXIT\n' \
   > "$work/longer.in"
-stopped=(--set T=60,70,80,90 --set dt=0.001 --jobs 1 --bin "$binary" --out "$work/stopped")
 # A script's background job ignores SIGINT, a terminal's foreground job does
-# not: restore it before the sweep starts.
-setsid /usr/bin/python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
-  "$sweep" "$work/longer.in" "${stopped[@]}" > "$work/stopped.out" 2>&1 &
-leader=$!
-for _ in $(seq 300); do [ -e "$work/stopped/T=60,dt=0.001,seed=1/status" ] && break; sleep 0.1; done
-kill -INT -- "-$leader"
+# not (nor SIGTERM and SIGHUP, unless under nohup): restore them before the
+# sweep starts.
+as_foreground() {  # command...
+  exec /usr/bin/python3 -c 'import os, signal, sys
+for number in signal.SIGINT, signal.SIGTERM, signal.SIGHUP: signal.signal(number, signal.SIG_DFL)
+os.execv(sys.argv[1], sys.argv[1:])' "$@"
+}
+# Runs the command in a session of its own and, once the path exists, sends
+# its process group SIGINT, as a terminal does on Ctrl-C; its output goes to
+# the file, and its status is returned.
+ctrl_c_once() {  # path, output file, command...
+  local path=$1 output=$2 leader status=0
+  shift 2
+  setsid bash -c "$(declare -f as_foreground); as_foreground \"\$@\"" _ "$@" > "$output" 2>&1 &
+  leader=$!
+  for _ in $(seq 3000); do [ -e "$path" ] && break; sleep 0.01; done
+  kill -INT -- "-$leader"
+  wait "$leader" || status=$?
+  return "$status"
+}
+stopped=(--set T=60,70,80,90 --set dt=0.001 --jobs 1 --bin "$binary" --out "$work/stopped")
 status=0
-wait "$leader" || status=$?
+ctrl_c_once "$work/stopped/T=60,dt=0.001,seed=1/status" "$work/stopped.out" \
+  "$sweep" "$work/longer.in" "${stopped[@]}" || status=$?
 check "Ctrl-C stops the sweep with status 130: $(cat "$work/stopped.out")" test "$status" -eq 130
 check "the stop is said with the count of finished points" grep -q "sweep: stopped with [123] of 4 points finished" "$work/stopped.out"
 check "the stopped sweep left points unfinished" test "$(cat "$work"/stopped/*/status 2>/dev/null | grep -c '^0$')" -lt 4
@@ -99,6 +131,55 @@ check "the point finished before the stop is kept" \
   test -z "$(find "$work/stopped/T=60,dt=0.001,seed=1" -newer "$work/before-second-call")"
 check "a point stopped and run again equals a direct run" \
   equals_direct "$work/stopped/T=90,dt=0.001,seed=1" "$work/longer.in" 90 0.001 1
+
+# SIGTERM or SIGHUP to the sweep alone (a batch system, a terminal that
+# closed) stops it as Ctrl-C does: GNU parallel ends the points it runs and
+# starts no others, no process of the sweep stays, and the stop is said. A
+# copy of the program gives the sweep's processes a name of their own.
+mkdir "$work/signalled"
+cp "$binary" "$work/signalled/argonmd"
+none_running() {  # pattern of their command lines
+  ! pgrep -fa "$1" >&2
+}
+for name in TERM HUP; do
+  out="$work/signalled/$name"
+  as_foreground "$sweep" "$work/longer.in" --set T=60,70,80,90 --set dt=0.001 --jobs 2 --bin "$work/signalled/argonmd" \
+    --out "$out" > "$out.out" 2>&1 &
+  sweeper=$!
+  for _ in $(seq 300); do pgrep -f "^$work/signalled/argonmd --seed" > /dev/null && break; sleep 0.05; done
+  kill "-$name" "$sweeper"
+  status=0
+  wait "$sweeper" || status=$?
+  check "SIG$name stops the sweep with status 128 + its number: $(cat "$out.out")" \
+    test "$status" -eq "$((128 + $(kill -l "$name")))"
+  check "... saying how to go on" \
+    grep -q "^sweep: stopped with [0-3] of 4 points finished in $out; to run the others, call it again:$" "$out.out"
+  check "... and no process of it stays" none_running "$work/signalled/argonmd"
+done
+
+# Stopped while it lays out a large sweep (a Slurm array's here: the same
+# lay-out, run by none), the sweep says so in a line and exits 130, its
+# folder already claimed by points.tsv: another sweep there is refused, and
+# the same call lays out the rest.
+big=("$work/short.in" --range T=1:5000:1 --set dt=0.001,0.002 --slurm --bin "$binary" --out "$work/big")
+status=0
+ctrl_c_once "$work/big/T=100,dt=0.001,seed=1" "$work/big.out" /usr/bin/env PATH=/nonexistent "$sweep" "${big[@]}" || status=$?
+check "stopped while it lays out, the sweep exits 130: $(cat "$work/big.out")" test "$status" -eq 130
+check "... saying so in a line" \
+  grep -q "^sweep: stopped while laying out $work/big, [0-9]* of 10000 points laid out; to lay out the others and run them, call it again:$" \
+  "$work/big.out"
+check "... with no traceback" bash -c '! grep -q Traceback "$1"' _ "$work/big.out"
+check "... and every point listed in points.tsv" test "$(tail -n +2 "$work/big/points.tsv" | wc -l)" -eq 10000
+status=0
+PATH=/nonexistent "$sweep" "$work/short.in" --set T=60 --set dt=0.001 --slurm --bin "$binary" --out "$work/big" \
+  > "$work/big-other.out" 2>&1 || status=$?
+check "another sweep in the folder of the stopped one is refused: $(cat "$work/big-other.out")" \
+  test "$status" -eq 2 -a "$(grep -c "holds another sweep" "$work/big-other.out")" -eq 1
+status=0
+PATH=/nonexistent "$sweep" "${big[@]}" > "$work/big-again.out" 2>&1 || status=$?
+check "the same call lays out the rest: $(cat "$work/big-again.out")" \
+  test "$status" -eq 0 -a "$(find "$work/big" -name run.in | wc -l)" -eq 10000
+check "... leaving no temporary" test -z "$(find "$work/big" -name '*.partial-*')"
 
 # Two runs of one point at once (a Slurm array submitted again while it runs,
 # two sweeps into one folder): the second leaves the point to the first,
@@ -145,16 +226,31 @@ check "called again, the tally says the finished point did not run: $(cat "$work
 check "called again, the failed point runs again" test "$(grep -c "T=-5" "$work/failing/joblog")" -eq 2
 check "called again, the finished point does not" test "$(grep -c "T=60" "$work/failing/joblog")" -eq 1
 
+# Points that succeed with warnings from the program (a density typed in
+# g/cm3) are named at the end, a few of them, with the first warning; the
+# sweep still succeeds.
+sed 's/^2.12e22$/{rho}/' "$work/short.in" > "$work/density.in"
+while IFS='|' read -r densities expected; do
+  status=0
+  "$sweep" "$work/density.in" --set "rho=$densities" --set T=60 --set dt=0.001 --bin "$binary" --out "$work/rho-$densities" \
+    > "$work/warned.out" 2>&1 || status=$?
+  check "the points with warnings of --set rho=$densities are named: $(cat "$work/warned.out")" \
+    test "$status" -eq 0 -a "$(grep -c "^sweep: $expected$" "$work/warned.out")" -eq 1
+done <<'CASES'
+2.12e22,1.4|1 point has warnings from argonmd (rho=1.4,T=60,dt=0.001,seed=1: "argonmd: warning: the reduced density rho sigma^3 is [^"]*"): see its messages.txt
+2.12e22,1.4,1.5,1.6,1.7,1.8|5 points have warnings from argonmd (rho=1.4,T=60,dt=0.001,seed=1: "argonmd: warning: [^"]*"; rho=1.5,T=60,dt=0.001,seed=1; rho=1.6,T=60,dt=0.001,seed=1; and 2 more): see their messages.txt
+CASES
+
 # Values that look like paths stay inside the sweep folder: the label sits
 # after the temperature on its line, where the dialog ignores it.
 sed 's/^{T}$/60 {label}/' "$work/short.in" | sed 's/^{dt}$/0.001/' > "$work/labelled.in"
 mkdir "$work/names"
 status=0
-(cd "$work/names" && "$sweep" "$work/labelled.in" --set 'label=../up,a/b,x y,/abs,%41' --bin "$binary" --out sweep > out.txt 2>&1) || status=$?
+(cd "$work/names" && "$sweep" "$work/labelled.in" --set 'label=../up,a/b,x;y,/abs,%41' --bin "$binary" --out sweep > out.txt 2>&1) || status=$?
 check "a sweep over odd labels runs: $(cat "$work/names/out.txt")" test "$status" -eq 0
 check "odd characters are encoded in the folder names" \
   test "$(cd "$work/names/sweep" && find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort | xargs)" = \
-  "label=%2541,seed=1 label=%2Fabs,seed=1 label=..%2Fup,seed=1 label=a%2Fb,seed=1 label=x%20y,seed=1"
+  "label=%2541,seed=1 label=%2Fabs,seed=1 label=..%2Fup,seed=1 label=a%2Fb,seed=1 label=x%3By,seed=1"
 check "nothing is written outside the sweep folder" \
   test "$(cd "$work/names" && find . -mindepth 1 -maxdepth 1 | sort | xargs)" = "./out.txt ./sweep"
 check "the points list the values as given" grep -q $'^label=..%2Fup,seed=1\t1\t../up$' "$work/names/sweep/points.tsv"
@@ -165,7 +261,7 @@ refused() {  # expected message, then the arguments after the template
   shift
   rm -rf "$work/refused"
   local status=0
-  "$sweep" "$work/short.in" "$@" --bin "$binary" --out "$work/refused" > "$work/refused.out" 2>&1 || status=$?
+  "$sweep" "${template:-$work/short.in}" "$@" --bin "$binary" --out "$work/refused" > "$work/refused.out" 2>&1 || status=$?
   [ "$status" -eq 2 ] && grep -q -- "$message" "$work/refused.out" && [ ! -e "$work/refused" ] ||
     { echo "$test_name: the refusal said (status $status): $(cat "$work/refused.out")" >&2; return 1; }
 }
@@ -175,7 +271,11 @@ while IFS='|' read -r message arguments; do
 done <<'CASES'
 but no --set or --range gives it|--set T=60
 the template has no {P}|--set T=60 --set dt=0.001 --set P=1
-a value is given twice|--set T=60,60 --set dt=0.001
+a value is given twice in 'T=60,60': '60'$|--set T=60,60 --set dt=0.001
+a value is given twice in 'T=1e2,100,-0,0': '1e2' and '100' are the same number|--set T=1e2,100,-0,0 --set dt=0.001
+a value is given twice in 'T=-0,0': '-0' and '0' are the same number|--set T=-0,0 --set dt=0.001
+a value is given twice in 'dt=0.0010,.001': '0.0010' and '.001' are the same number|--set T=60 --set dt=0.0010,.001
+the value '#b' holds a '#', which starts a comment|--set T=60,#b --set dt=0.001
 must be non-empty|--set T=60,,90 --set dt=0.001
 swept by two --set or --range options|--set T=60 --set T=90 --set dt=0.001
 swept by two --set or --range options|--set T=60 --range T=60:90:30 --set dt=0.001
@@ -191,8 +291,26 @@ need more than 28 digits|--range T=1e30:1000000000000000000000000000000.002:0.00
 distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 1,x
 distinct positive whole numbers|--set T=60 --set dt=0.001 --seeds 0
 exclude each other|--set T=60 --set dt=0.001 --replicas 2 --seeds 3,4
+--seeds 2147483647: seed 2147483647 is outside 1 to 2147483646|--set T=60 --set dt=0.001 --seeds 2147483647
+--seeds 5,868985321: seed 868985321 cannot be used: the random number generator reaches its zero state|--set T=60 --set dt=0.001 --seeds 5,868985321
+--replicas 2147483647: more than the 2147483646 seeds|--set T=60 --set dt=0.001 --replicas 2147483647
 go with --hosts|--set T=60 --set dt=0.001 --shared
 CASES
+: > "$work/empty.in"
+printf '\n \n' > "$work/blank.in"
+for template in "$work/empty.in" "$work/blank.in"; do
+  check "a template that holds no answer is refused: $template" \
+    refused "^sweep: $template: the template is empty: it needs the answers of a run" --set T=60
+done
+unset template
+
+# A value holding a blank (or a tab, a line break) would be cut short as an
+# answer, and split a field of the summary where it is read.
+for value in 'run a' $'a\tb' $'a\nb' $'a\xc2\xa0b'; do
+  check "a value holding a blank is refused: $value" \
+    refused "--set T: the value '.*' holds a .*, where argonmd ends an answer and summary.tsv a field" --set "T=60,$value" --set dt=0.001
+done
+
 # --range gives its values as they would be typed, with the decimals of its
 # three numbers, and goes with --set in the order given.
 status=0
