@@ -133,13 +133,15 @@ std::string DensityUnitHint(double density_typed, double sigma) {
   return asked + " and sigma in Angstrom (argon: 3.405)";
 }
 
-// Legal but far from any condensed phase, such as a density typed in g/cm**3.
-void WarnOnImplausibleDensity(double density_typed, double sigma) {
+// Legal but far from any condensed phase, such as a density typed in g/cm**3;
+// true where it warned.
+bool WarnOnImplausibleDensity(double density_typed, double sigma) {
   const double reduced_density = State.Density * ((sigma * sigma) * sigma);
-  if (reduced_density >= LeastCondensedDensity && reduced_density <= MostCondensedDensity) return;
+  if (reduced_density >= LeastCondensedDensity && reduced_density <= MostCondensedDensity) return false;
   WriteNote("warning: the reduced density rho sigma^3 is " + MessageReal(reduced_density) +
             ", outside the condensed phases (" + MessageReal(LeastCondensedDensity) +
             " to " + MessageReal(MostCondensedDensity) + "); " + DensityUnitHint(density_typed, sigma));
+  return true;
 }
 
 void WarnIfBelowAnyAtom(double value, double least, std::string_view name, std::string_view unit,
@@ -177,10 +179,8 @@ void WarnOnShortCutoff() {
 }
 
 void WarnOnImplausibleParameters(double density_typed, double sigma) {
-  const double reduced_density = State.Density * ((sigma * sigma) * sigma);
-  WarnOnImplausibleDensity(density_typed, sigma);
   // Outside the condensed phases the density's warning names the cause.
-  if (reduced_density >= LeastCondensedDensity && reduced_density <= MostCondensedDensity) WarnOnShortCutoff();
+  if (!WarnOnImplausibleDensity(density_typed, sigma)) WarnOnShortCutoff();
   WarnIfBelowAnyAtom(State.Epsilon, LeastAtomicEpsilon, "epsilon", "K",
                      "Kelvin, as epsilon / k_B (argon: 119.8), not in J, eV or kJ/mol");
   WarnIfBelowAnyAtom(State.ParticleMass, LeastAtomicMass, "the mass", "u",

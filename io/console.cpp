@@ -128,10 +128,11 @@ std::string NormalRealText(std::string_view text) {
   return normal;
 }
 
-// A nonzero digit before the exponent: the number is not 0, whatever it reads as.
-bool HasNonzeroMantissa(std::string_view normal) {
-  return std::any_of(normal.begin(), normal.begin() + static_cast<std::ptrdiff_t>(std::min(normal.find('e'), normal.size())),
-                     [](char c) { return c >= '1' && c <= '9'; });
+// A nonzero digit before the exponent of a real as typed: the number is not
+// 0, whatever it reads as.
+bool HasNonzeroMantissa(std::string_view real) {
+  const std::string_view mantissa = real.substr(0, real.find_first_of("eEdD"));
+  return std::any_of(mantissa.begin(), mantissa.end(), [](char c) { return c >= '1' && c <= '9'; });
 }
 
 // What a refused number most likely is: a comment line, or a number with its
@@ -241,10 +242,9 @@ std::string ReadToken(std::string_view what) {
     while (end < line.size() && !IsDelimiter(line[end])) ++end;
     std::string token = line.substr(start, end - start);
     NoteDecimalComma(line, start, end);
-    const bool more = std::any_of(line.begin() + static_cast<std::ptrdiff_t>(end), line.end(),
-                                  [](char c) { return !IsDelimiter(c); });
-    Console().LastAnswerLineWithMore = more ? Console().LinesRead : 0;
     Console().ValueBesideLastAnswer = NextValueOf(line, end);
+    const bool more = !Console().ValueBesideLastAnswer.empty();
+    Console().LastAnswerLineWithMore = more ? Console().LinesRead : 0;
     RecordAnswer(token);
     return token;
   }
@@ -333,7 +333,7 @@ double ReadReal(std::string_view what) {
   const std::string token = ReadToken(what);
   double value = 0.0;
   if (!ParseReal(token, value)) FailOnAnswer(what, token, AnswerHint(token));
-  if (value == 0.0 && HasNonzeroMantissa(NormalRealText(token)))
+  if (value == 0.0 && HasNonzeroMantissa(token))
     WriteNote("note: the answer \"" + MessageText(token) + "\" is below the smallest double (about 4.9e-324) and is "
               "read as 0");
   return value;
