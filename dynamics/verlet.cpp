@@ -3,6 +3,7 @@
 // rerun must give the same trajectory bit for bit.
 #include "dynamics/verlet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "dynamics/box.h"
 #include "dynamics/kinetic_energy.h"
 #include "dynamics/measurement_log.h"
+#include "geometry/box.h"
 #include "interaction/forces.h"
 #include "interaction/pair_kernels.h"
 #include "io/fatal.h"
@@ -24,6 +26,7 @@
 #include "io/progress.h"
 #include "io/signals.h"
 #include "state/simulation_state.h"
+#include "state/units.h"
 
 namespace {
 
@@ -107,6 +110,42 @@ std::string ByteText(double bytes) {
   return MessageReal(bytes) + " bytes";
 }
 
+// The box's volume at a run's measurements.
+struct VolumeRange {
+  double lowest = 0.0;
+  double highest = 0.0;
+  double sum = 0.0;
+  int count = 0;
+};
+
+void AddVolume(VolumeRange& range, double volume) {
+  range.lowest = range.count == 0 ? volume : std::min(range.lowest, volume);
+  range.highest = range.count == 0 ? volume : std::max(range.highest, volume);
+  range.sum += volume;
+  ++range.count;
+}
+
+// A constant-pressure run starts from the reference box at rest and nothing
+// damps the box: where the reference volume lies far from the equilibrium
+// one, the box swings between the two for the whole run, and the run's
+// means are those of the swing. Thermal breathing of a hundred atoms stays
+// within a few per cent; beyond 5 % either way the means deserve a word.
+void NoteVolumeSwing(const VolumeRange& range) {
+  if (range.count < 2) return;
+  const double mean = range.sum / range.count;
+  if (!(mean > 0.0)) return;
+  const double half_range = 0.5 * (range.highest - range.lowest);
+  if (!(half_range > 0.05 * mean)) return;
+  const double mean_density = PerCubicCentimetreOf(State.NumAtoms / CubicAngstromOf(mean));
+  WriteNote("note: the box's volume swung between " + MessageReal(CubicAngstromOf(range.lowest)) + " and " +
+            MessageReal(CubicAngstromOf(range.highest)) + " Angstrom^3 in this run, " +
+            MessageReal(std::round(100.0 * half_range / mean)) + " % either way of its mean of " +
+            MessageReal(CubicAngstromOf(mean)) +
+            ": a constant-pressure run starts from the reference box at rest and nothing damps the box, so the run's "
+            "mean pressure and volume are those of the swing, not of the equilibrium; a density answer nearer the "
+            "run's mean density, " + MessageReal(mean_density) + " cm^-3, starts the box nearer its equilibrium");
+}
+
 }  // namespace
 
 std::string DiskShortfallWarning(std::uintmax_t first_measurement_bytes, int measurements, std::uintmax_t free_bytes) {
@@ -149,6 +188,7 @@ void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool sk
   double kinetic_energy_sum = 0.0;
   std::int64_t step = 0;
   const std::uintmax_t bytes_at_start = StartedFilesBytes();
+  VolumeRange volumes;
   for (int m = 1; m <= num_measurements; ++m) {
     for (int k = 1; k <= interval; ++k) {
       State.CurrentStep = ++step;
@@ -157,9 +197,11 @@ void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool sk
     }
     const double e_k = Measure(m, skip_sampling, calc_gr, calc_sk, print_positions);
     kinetic_energy_sum = e_k + kinetic_energy_sum;
+    AddVolume(volumes, BoxVolume(State.BoxMatrix));
     if (m == 1) WarnIfTheDiskFillsFirst(bytes_at_start, num_measurements);
   }
   EndProgress();
+  if (!skip_sampling) NoteVolumeSwing(volumes);
   // No measurement, no mean: 0 rather than 0 / 0.
   const double mean = num_measurements > 0 ? State.NumAtoms * (kinetic_energy_sum / num_measurements) : 0.0;
   State.MeanKineticEnergy = mean;

@@ -1,7 +1,10 @@
 // Constant-pressure runs from the menu: the trajectory's corner markers
-// follow the moving box, and the next run starts from the unit cube again.
+// follow the moving box, the next run starts from the unit cube again, and
+// a box that swings far from its start is noted with a density that starts
+// it nearer its equilibrium.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -49,6 +52,63 @@ TEST(ConstantPressureRun, QuenchIsRescaledAndTheNextRunStartsFromTheUnitCube) {
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0][1], "O  " + Edge + "   0.00000000   0.00000000");
   EXPECT_EQ(frames[0][7], "O  " + Edge + "  " + Edge + "  " + Edge);
+}
+
+// The argon crystal at 60 K and 1 bar from a density answer: its box,
+// started at rest from the reference volume, swings undamped about the
+// crystal's equilibrium volume, as far as the start lies from it.
+std::string SixtyKelvinAtOneBar(const std::string& density) {
+  return "3\nFCC\n" + density + "\n3.405\n119.8\n39.948\n0.001\n60\nQUENCH\nCONSTP\n10\n20\n1e5\n" +
+         "MD\nCONSTP\n10\n100\n1e5\nN\nN\nN\nEXIT\n";
+}
+
+// The swing the note gives, in per cent either way of the mean, and the
+// density it names; 0 and "" without the note. One note at most, as one MD
+// run follows the quench (which is not noted).
+struct SwingNote {
+  int percent = 0;
+  std::string density;
+};
+
+SwingNote SwingNoteOf(const std::string& standard_error) {
+  if (standard_error.empty()) return {};
+  const std::regex note(
+      "argonmd: note: the box's volume swung between [0-9]+ and [0-9]+ Angstrom\\^3 in this run, ([0-9]+) % either "
+      "way of its mean of [0-9]+: a constant-pressure run starts from the reference box at rest and nothing damps "
+      "the box, .* a density answer nearer the run's mean density, ([0-9.e+]+) cm\\^-3, starts the box nearer "
+      "its equilibrium\n");
+  std::smatch found;
+  if (!std::regex_match(standard_error, found, note)) {
+    ADD_FAILURE() << "not one note of a swing: " << standard_error;
+    return {};
+  }
+  return {std::stoi(found[1]), found[2]};
+}
+
+TEST(ConstantPressureRun, AFarSwingOfTheBoxIsNotedWithADensityThatStartsItNearerItsEquilibrium) {
+  ScratchDirectory work;
+  const ProgramResult from_far = RunProgramIn(work.path(), SixtyKelvinAtOneBar("2.12e22"));
+  ASSERT_EQ(from_far.ExitStatus, 0) << from_far.Stderr;
+  // The crystal at 60 K is some 15 % denser than the answer: the box swings
+  // by about as much either way.
+  const SwingNote far = SwingNoteOf(from_far.Stderr);
+  EXPECT_GT(far.percent, 10);
+  ASSERT_FALSE(far.density.empty());
+  EXPECT_GT(std::stod(far.density), 2.3e22);
+  EXPECT_LT(std::stod(far.density), 2.7e22);
+
+  ScratchDirectory again;
+  const ProgramResult from_near = RunProgramIn(again.path(), SixtyKelvinAtOneBar(far.density));
+  ASSERT_EQ(from_near.ExitStatus, 0) << from_near.Stderr;
+  EXPECT_LT(SwingNoteOf(from_near.Stderr).percent, far.percent / 2) << "the density the note named, " << far.density
+                                                                   << ", did not start the box nearer";
+}
+
+TEST(ConstantPressureRun, ABoxStartedNearItsEquilibriumIsNotNoted) {
+  ScratchDirectory work;
+  const ProgramResult result = RunProgramIn(work.path(), SixtyKelvinAtOneBar("2.5e22"));
+  ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
+  EXPECT_EQ(result.Stderr, "");
 }
 
 }  // namespace

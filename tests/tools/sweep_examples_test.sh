@@ -32,8 +32,10 @@ status=0
 check "the pressure sweep runs: $(cat "$work/compression.out")" test "$status" -eq 0
 for P in 1e5 5e7 1e8; do
   held="$(last_run_mean "$work/compression/P=$P,seed=1/MD.thermo" P_bar)"
-  check "the production run at $P Pa holds $held bar, within 100 bar" \
-    awk -v P="$P" -v p="$held" 'BEGIN { d = p - P / 1e5; exit !(d > -100 && d < 100) }'
+  # The template's density is the crystal's near 60 K: each box starts near
+  # its equilibrium and swings by a few per cent at most.
+  check "the production run at $P Pa holds $held bar, within 30 bar" \
+    awk -v P="$P" -v p="$held" 'BEGIN { d = p - P / 1e5; exit !(d > -30 && d < 30) }'
 done
 # The flexible box also heats the crystal (see the README): compare the ends
 # of the range, where the compression outweighs the thermal expansion.
