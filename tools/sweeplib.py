@@ -96,8 +96,13 @@ def unknown_cause(folder):
     return "its status file could not be written"
 
 
+def point_messages(folder, start):
+    """The lines of the point's messages.txt that begin with `start`, in the
+    order written; none where the file cannot be read."""
+    return [line for line in lines_of(folder / "messages.txt") if line.startswith(start)]
+
+
 def point_warnings(folder):
     """The program's warnings in the point's messages.txt (a density typed in
-    g/cm3, a time step too long), the lines in the order written; none where
-    the file cannot be read."""
-    return [line for line in lines_of(folder / "messages.txt") if line.startswith("argonmd: warning:")]
+    g/cm3, a time step too long)."""
+    return point_messages(folder, "argonmd: warning:")

@@ -306,7 +306,9 @@ kinds() {  # sweep folder, expected notes (one a line, '' for none), then the sw
   shift 2
   "$sweep" "$work/kinds.in" "$@" --set P=1e5 --bin "$binary" --out "$out" > /dev/null 2>&1
   "$summary" "$out" > "$out.out" 2> "$out.err" || status=$?
-  [ "$status" -eq 0 ] && [ "$(cat "$out.err")" = "$expected" ] && [ "$(grep -vc '^#' "$out/summary.tsv")" -eq 2 ] ||
+  # (The CONSTP point's box swings from its start: a note of its own, below.)
+  [ "$status" -eq 0 ] && [ "$(grep -v 'swung far from where' "$out.err")" = "$expected" ] &&
+    [ "$(grep -vc '^#' "$out/summary.tsv")" -eq 2 ] ||
     { echo "$test_name: $name: status $status, said: $(cat "$out.err")" >&2; return 1; }
 }
 while IFS='|' read -r out sets expected; do
@@ -320,23 +322,41 @@ only-quenches|--set T=60,70 --set ens=CONSTV --set n=0|sweep-summary: note: ever
 all-alike|--set T=60,70 --set ens=CONSTV --set n=10|
 CASES
 
+# A sweep of {rho} through a template, then its summary, whose one note
+# quotes the first line of the program's that a pattern finds in the
+# messages of one point.
+noted() {  # template, values of rho, the point's rho, pattern, expected start of the note
+  local out="$work/noted-$(basename "$1" .in)-$2" status=0 first
+  "$sweep" "$1" --set "rho=$2" --bin "$binary" --out "$out" > /dev/null 2>&1
+  "$summary" "$out" > /dev/null 2> "$out.err" || status=$?
+  first="$(grep -m 1 "$4" "$out/rho=$3,seed=1/messages.txt")"
+  [ "$status" -eq 0 ] && [ -n "$first" ] && [ "$(cat "$out.err")" = "$5 \"$first\"" ] ||
+    { echo "$test_name: rho=$2: status $status, said: $(cat "$out.err")" >&2; return 1; }
+}
+
 # The program's warnings (a density typed in g/cm3) reach the summary's
 # user: one note names a few of the points that have them, with the first.
 printf '3\nFCC\n{rho}\n3.405\n119.8\n39.948\n0.001\n60\nQUENCH\nCONSTV\n10\n5\nMD\nCONSTV\n10\n10\nN\nN\nN\nEXIT\n' \
   > "$work/density.in"
-warned() {  # values of rho, expected start of the note
-  local out="$work/density-$1" status=0 first
-  "$sweep" "$work/density.in" --set "rho=$1" --bin "$binary" --out "$out" > /dev/null 2>&1
-  "$summary" "$out" > /dev/null 2> "$out.err" || status=$?
-  first="$(grep -m 1 "^argonmd: warning: the reduced density" "$out/rho=1.4,seed=1/messages.txt")"
-  [ "$status" -eq 0 ] && [ -n "$first" ] && [ "$(cat "$out.err")" = "$2 \"$first\"" ] ||
-    { echo "$test_name: rho=$1: status $status, said: $(cat "$out.err")" >&2; return 1; }
-}
 while IFS='|' read -r values note; do
-  check "warnings of rho=$values: '$note'" warned "$values" "$note"
+  check "warnings of rho=$values: '$note'" \
+    noted "$work/density.in" "$values" 1.4 "^argonmd: warning: the reduced density" "$note"
 done <<'CASES'
 2.12e22,1.4|sweep-summary: note: 1 point has warnings from argonmd (rho=1.4,seed=1):
 1.4,1.5,2.12e22,1.6,1.7|sweep-summary: note: 4 points have warnings from argonmd (rho=1.4,seed=1, rho=1.5,seed=1, rho=1.6,seed=1 and 1 more):
+CASES
+
+# A constant-pressure box started far from its equilibrium swings about
+# it, and the program notes it: the summary names those points, whose means
+# are the swing's. The crystal at 60 K and 1 bar is near 2.5e22 cm^-3.
+printf '3\nFCC\n{rho}\n3.405\n119.8\n39.948\n0.001\n60\nMD\nCONSTP\n10\n100\n1e5\nN\nN\nN\nEXIT\n' \
+  > "$work/swing.in"
+while IFS='|' read -r values note; do
+  check "swinging boxes of rho=$values: '$note'" \
+    noted "$work/swing.in" "$values" 2.12e22 "^argonmd: note: the box's volume swung" "$note"
+done <<'CASES'
+2.12e22,2.5e22|sweep-summary: note: 1 point has a box that swung far from where it started (rho=2.12e22,seed=1): the means are those of the swing, not of the equilibrium:
+2.12e22,2.2e22,2.5e22|sweep-summary: note: 2 points have boxes that swung far from where they started (rho=2.12e22,seed=1, rho=2.2e22,seed=1): the means are those of the swing, not of the equilibrium:
 CASES
 
 # Blocks more than any replica's last run has measurements: refused before
