@@ -49,6 +49,7 @@ function runFromLine(words) {
     rows: 0,
     start_ps: 0,
     end_ps: 0,
+    volume: {lowest: Infinity, highest: -Infinity, sum: 0, count: 0},  // V_A3 over the run's rows
   };
 }
 
@@ -185,6 +186,27 @@ function columnsOf(file, first) {
   throw new Error(`${file} has no column line: its first line should be "#" and the column names (m t_reduced t_ps ...), but it is ${what}: "${shown.trim()}"`);
 }
 
+function addVolume(volume, v) {
+  volume.lowest = Math.min(volume.lowest, v);
+  volume.highest = Math.max(volume.highest, v);
+  volume.sum += v;
+  volume.count += 1;
+}
+
+// A constant-pressure MD run starts from the reference box at rest and
+// nothing damps the box: one whose volume swung by more than 5 % either way
+// about its mean, as the program notes on standard error, has the swing's
+// means, not the equilibrium's.
+function swingNote(run, atoms) {
+  const {lowest, highest, sum, count} = run.volume;
+  if (run.kind !== 'MD' || run.ensemble !== 'CONSTP' || count < 2) return null;
+  const mean = sum / count;
+  const half = (highest - lowest) / 2;
+  if (!(mean > 0 && half > 0.05 * mean)) return null;
+  const density = Number.isFinite(atoms) ? `; a density answer nearer its mean density, ${(atoms / mean * 1e24).toPrecision(4)} cm^-3, starts the box nearer its equilibrium` : '';
+  return `The box of run ${run.number} (MD, CONSTP) swung between ${lowest.toPrecision(4)} and ${highest.toPrecision(4)} Å³, ${Math.round(100 * half / mean)} % either way of its mean of ${mean.toPrecision(4)} Å³: the run started from the reference box at rest and nothing damps the box, so its means are those of the swing, not of the equilibrium${density}.`;
+}
+
 // MD.thermo: the column names, the session's "#" lines, the measurement
 // rows (at most rowLimit of them kept). The session time of a row is its
 // run's start (the end of the run before) plus its t_ps, which counts from
@@ -231,9 +253,14 @@ export async function readThermo(file, rowLimit = LOG_ROW_LIMIT) {
     const t = currentRun.start_ps + (tAt >= 0 ? values[tAt] : currentRun.rows);
     currentRun.rows += 1;
     currentRun.end_ps = Math.max(currentRun.end_ps, t);
+    if (columns.includes('V_A3')) addVolume(currentRun.volume, values[columns.indexOf('V_A3')]);
     rows.push([t, currentRun.number, ...LOG_COLUMNS.map((name) => (columns.includes(name) ? values[columns.indexOf(name)] : null))]);
   }
   if (columns === null) throw new Error(`${file} is empty`);
+  for (const run of session.runs) {
+    const note = swingNote(run, Number(session.system?.N));
+    if (note) session.notes.push(note);
+  }
   if (skipped > 0) session.notes.push(`${skipped} line(s) of MD.thermo are not complete measurement rows and are left out.`);
   const missing = LOG_COLUMNS.concat(['t_ps']).filter((name) => !columns.includes(name));
   if (missing.length > 0) session.notes.push(`MD.thermo has no column ${missing.join(', ')} (written by an older argonmd?).`);

@@ -114,6 +114,30 @@ test('a measurement line cut short is left out and said so', async (t) => {
   assert.match(session.notes.join(' '), /1 line\(s\) of MD.thermo are not complete/);
 });
 
+test('a constant-pressure MD run whose box swung by more than 5 % either way is noted with the density that starts it nearer', async (t) => {
+  const text = fixtureText('MD.thermo');
+  const at = text.split('\n')[0].slice(1).trim().split(/\s+/).indexOf('V_A3');
+  // The volumes of the runs set to lowest / highest by turns: the quench's
+  // swing is no note (it only prepares the temperature), nor is the MD
+  // run's of 4 % either way; of 10 % it is.
+  const withVolumes = (quench, md) => {
+    let run = 0;
+    return text.split('\n').map((line) => {
+      if (line.startsWith('# run ')) run = Number(line.split(/\s+/)[2]);
+      if (line.startsWith('#') || line.trim() === '') return line;
+      const fields = line.trim().split(/\s+/);
+      fields[at] = (run === 1 ? quench : md)[Number(fields[0]) % 2];
+      return fields.join(' ');
+    }).join('\n');
+  };
+  const notes = async (quench, md) => (await readThermo(path.join(variant(t, {'MD.thermo': withVolumes(quench, md)}), 'MD.thermo'))).session.notes;
+  assert.deepEqual(await notes(['100', '300'], ['192', '208']), []);
+  // 4 atoms in a mean of 200 A^3: 2.000e+22 cm^-3.
+  assert.deepEqual(await notes(['200', '200'], ['180', '220']), [
+    'The box of run 2 (MD, CONSTP) swung between 180.0 and 220.0 Å³, 10 % either way of its mean of 200.0 Å³: the run started from the reference box at rest and nothing damps the box, so its means are those of the swing, not of the equilibrium; a density answer nearer its mean density, 2.000e+22 cm^-3, starts the box nearer its equilibrium.',
+  ]);
+});
+
 test('the trajectory holds every frame of MD.extxyz with its box and time', async () => {
   const {trajectory, notes} = await readTrajectory(path.join(fixture, 'MD.extxyz'));
   assert.deepEqual(notes, []);
