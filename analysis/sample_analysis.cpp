@@ -526,9 +526,10 @@ void ReplyNoSamples(const AnalysisTable& table) {
     WriteNote("note: " + std::string(table.table_file) + " is left as an earlier analysis wrote it");
 }
 
-// The analysis of the records of the sample file that `source` gives.
+// The analysis of the records of the sample file that `source` gives;
+// true when it wrote the table.
 template <class Source>
-void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_values, const AnalysisTable& table) {
+bool AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_values, const AnalysisTable& table) {
   const auto expected = static_cast<std::size_t>(sample_count);
   const ColumnSums column_sums = SumColumns(source, record_values, expected);
   const std::size_t records = column_sums.rows;
@@ -538,7 +539,7 @@ void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_
     const std::string damage = RecordDamageText(sample_file, record_values, 0);
     if (damage.empty()) {
       ReplyNoSamples(table);
-      return;
+      return false;
     }
     FailWithMessage(sample_file + " holds no whole sample: " + damage + "; no table was written", ExitInputOutput);
   }
@@ -572,13 +573,14 @@ void AnalyzeRecords(const Source& source, int& sample_count, std::size_t record_
   if (records == 1)
     WriteNote("note: " + std::string(table.table_file) + " is the mean of one sample: its errors (0) and correlation "
               "times say nothing; measure more than once");
+  return true;
 }
 
 // The analysis proper; the counts are positive. A file that the analysis
 // reads at most 16 MB of (4000 g(r) samples) is read once, at once; a longer
 // one is streamed, pass after pass. A name that is no regular file holds no
-// samples.
-void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisTable& table) {
+// samples. True when it wrote the table.
+bool AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisTable& table) {
   const auto record_values = static_cast<std::size_t>(values_per_record);
   const auto expected = static_cast<std::size_t>(sample_count);
   const FoundRecords found = FindRecordsAtOnce(table.sample_file, record_values, expected, State.HeldSampleFileBytes);
@@ -588,10 +590,12 @@ void AnalyzeSampleFile(int& sample_count, int values_per_record, const AnalysisT
       WriteNote("note: " + std::string(table.sample_file) + ", where the last run wrote " + NumberText(expected) +
                 " samples, is missing or no regular file now");
     ReplyNoSamples(table);
-  } else if (const std::optional<RecordsInMemory>& held = found.held)
-    AnalyzeRecords(SamplesInMemory{held->first, held->stride, held->rows, true}, sample_count, record_values, table);
-  else
-    AnalyzeRecords(SampleFile{table.sample_file, record_values}, sample_count, record_values, table);
+    return false;
+  }
+  if (const std::optional<RecordsInMemory>& held = found.held)
+    return AnalyzeRecords(SamplesInMemory{held->first, held->stride, held->rows, true}, sample_count, record_values,
+                          table);
+  return AnalyzeRecords(SampleFile{table.sample_file, record_values}, sample_count, record_values, table);
 }
 
 bool HoldsBytes(const std::string& path) {
@@ -613,19 +617,55 @@ void NoteWhyNoSamples(const AnalysisTable& table) {
               "it reads the samples of this session's latest MD run");
 }
 
-void AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTable& table) {
+// True when it wrote the table.
+bool AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTable& table) {
   if (sample_count <= 0 || values_per_record <= 0) {
     NoteWhyNoSamples(table);
     ReplyNoSamples(table);
-    return;
+    return false;
   }
   try {
-    AnalyzeSampleFile(sample_count, values_per_record, table);
+    return AnalyzeSampleFile(sample_count, values_per_record, table);
   } catch (const std::bad_alloc&) {
     FailWithMessage("not enough memory to analyse " + std::string(table.sample_file) + " (" +
                         std::to_string(sample_count) + " samples)",
                     ExitInputOutput);
   }
+}
+
+// A constant-pressure run's samples are taken in its moving box, and the
+// tables keep the reference box's volume and wave vectors: worth a word
+// where the box's mean volume is more than 1 % off the reference's. The
+// ratio of that mean to the reference volume, or 0 where it is not.
+double MovedVolumeRatio() {
+  const double ratio = State.SampledMeanVolume;
+  return std::isfinite(ratio) && ratio > 0.0 && std::fabs(ratio - 1.0) > 0.01 ? ratio : 0.0;
+}
+
+std::string MovedVolumeText(double ratio) {
+  return "the box of the constant-pressure run that sampled it averaged " + MessageReal(ratio) +
+         " times the reference volume";
+}
+
+// g(r) counts pairs per shell over N^2 / V with V the reference volume.
+void NoteGrOfMovedBox() {
+  const double ratio = MovedVolumeRatio();
+  if (ratio == 0.0) return;
+  WriteNote("note: " + std::string(GrTableFile) + " is normalised with the reference box's volume, and " +
+            MovedVolumeText(ratio) + ": its g(r) is about " + MessageReal(1.0 / ratio) +
+            " times the g(r) at the run's mean density; multiply it by " + MessageReal(ratio) +
+            " to compare with a g(r) that tends to 1 at large r");
+}
+
+// A crystal's peaks move with the box; the shells stay at the reference
+// box's wave vectors.
+void NoteSkOfMovedBox() {
+  const double ratio = MovedVolumeRatio();
+  if (ratio == 0.0) return;
+  const double scale = std::cbrt(1.0 / ratio);
+  WriteNote("note: " + std::string(SkTableFile) + " gives S at the reference box's wave vectors, and " +
+            MovedVolumeText(ratio) + ": a crystal's peaks, which move with the box, lie near k times " +
+            MessageReal(scale) + " and fall between the shells");
 }
 
 // Bin centre in Angstrom.
@@ -650,7 +690,7 @@ void AnalyzeGr(int& sample_count, int values_per_record) {
                             "There are no g(r) samples: first make an MD run answering Y to calculate g(r).",
                             "g(r) analysis: bin",
                             1, values_per_record, GrPosition};
-  AnalyzeSamples(sample_count, values_per_record, table);
+  if (AnalyzeSamples(sample_count, values_per_record, table)) NoteGrOfMovedBox();
 }
 
 void AnalyzeSk(int& sample_count, int values_per_record) {
@@ -659,5 +699,5 @@ void AnalyzeSk(int& sample_count, int values_per_record) {
                             "There are no S(k) samples: first make an MD run answering Y to calculate S(k).",
                             "S(k) analysis: shell",
                             2, shells_with_radius, SkPosition};
-  AnalyzeSamples(sample_count, values_per_record, table);
+  if (AnalyzeSamples(sample_count, values_per_record, table)) NoteSkOfMovedBox();
 }

@@ -130,9 +130,11 @@ void AddVolume(VolumeRange& range, double volume) {
 // one, the box swings between the two for the whole run, and the run's
 // means are those of the swing. Thermal breathing of a hundred atoms stays
 // within a few per cent; beyond 5 % either way the means deserve a word.
+double MeanVolume(const VolumeRange& range) { return range.count > 0 ? range.sum / range.count : 1.0; }
+
 void NoteVolumeSwing(const VolumeRange& range) {
   if (range.count < 2) return;
-  const double mean = range.sum / range.count;
+  const double mean = MeanVolume(range);
   if (!(mean > 0.0)) return;
   const double half_range = 0.5 * (range.highest - range.lowest);
   if (!(half_range > 0.05 * mean)) return;
@@ -201,7 +203,10 @@ void RunDynamics(TimeStepRoutine time_step, double& mean_kinetic_energy, bool sk
     if (m == 1) WarnIfTheDiskFillsFirst(bytes_at_start, num_measurements);
   }
   EndProgress();
-  if (!skip_sampling) NoteVolumeSwing(volumes);
+  if (!skip_sampling) {
+    State.SampledMeanVolume = MeanVolume(volumes);
+    NoteVolumeSwing(volumes);
+  }
   // No measurement, no mean: 0 rather than 0 / 0.
   const double mean = num_measurements > 0 ? State.NumAtoms * (kinetic_energy_sum / num_measurements) : 0.0;
   State.MeanKineticEnergy = mean;

@@ -78,6 +78,11 @@ struct SimulationState {
   double MeanKineticEnergy = 0.0;
   int NumGrSamples = 0;
   int NumSkSamples = 0;
+  // The mean volume of the box over the measurements of the latest MD run,
+  // where its samples were taken (reduced: 1 at constant volume). Its g(r)
+  // is normalised with the reference volume, its S(k) taken at the
+  // reference box's wave vectors.
+  double SampledMeanVolume = 1.0;
   // The most of a sample file that an analysis reads at once and holds; a
   // longer one is streamed (a test sets 0 to stream every file).
   std::size_t HeldSampleFileBytes = std::size_t{16} << 20;

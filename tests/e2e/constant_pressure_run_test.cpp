@@ -4,6 +4,9 @@
 // it nearer its equilibrium.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -56,10 +59,11 @@ TEST(ConstantPressureRun, QuenchIsRescaledAndTheNextRunStartsFromTheUnitCube) {
 
 // The argon crystal at 60 K and 1 bar from a density answer: its box,
 // started at rest from the reference volume, swings undamped about the
-// crystal's equilibrium volume, as far as the start lies from it.
-std::string SixtyKelvinAtOneBar(const std::string& density) {
+// crystal's equilibrium volume, as far as the start lies from it. The MD
+// run's three answers, then what follows it.
+std::string SixtyKelvinAtOneBar(const std::string& density, const std::string& then = "N\nN\nN\nEXIT\n") {
   return "3\nFCC\n" + density + "\n3.405\n119.8\n39.948\n0.001\n60\nQUENCH\nCONSTP\n10\n20\n1e5\n" +
-         "MD\nCONSTP\n10\n100\n1e5\nN\nN\nN\nEXIT\n";
+         "MD\nCONSTP\n10\n100\n1e5\n" + then;
 }
 
 // The swing the note gives, in per cent either way of the mean, and the
@@ -109,6 +113,67 @@ TEST(ConstantPressureRun, ABoxStartedNearItsEquilibriumIsNotNoted) {
   const ProgramResult result = RunProgramIn(work.path(), SixtyKelvinAtOneBar("2.5e22"));
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
   EXPECT_EQ(result.Stderr, "");
+}
+
+// The mean of MD.thermo's V_A3 over the rows of its last run.
+double LastRunMeanVolume(const std::string& log) {
+  std::istringstream lines(log);
+  std::string line;
+  std::getline(lines, line);
+  std::istringstream header(line.substr(1));
+  std::vector<std::string> names{std::istream_iterator<std::string>(header), {}};
+  const auto column = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  };
+  double sum = 0.0;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("# run ", 0) == 0) {
+      sum = 0.0;
+      count = 0;
+    }
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream row(line);
+    std::vector<std::string> values{std::istream_iterator<std::string>(row), {}};
+    sum += std::stod(values.at(column("V_A3")));
+    ++count;
+  }
+  return sum / count;
+}
+
+// The tables keep the reference box's volume and wave vectors: after a run
+// whose box averaged a volume of its own, each names the ratio, which is
+// the mean volume of the log over the reference box's.
+TEST(ConstantPressureRun, TablesOfSamplesFromAMovedBoxNameItsMeanVolume) {
+  ScratchDirectory work;
+  const ProgramResult result = RunProgramIn(work.path(), SixtyKelvinAtOneBar("2.12e22", "Y\nY\nN\ng_r\nS_k\nEXIT\n"));
+  ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
+  const double edge = std::stod(Edge);
+  const double expected = LastRunMeanVolume(ReadWholeFile(work.path() / "MD.thermo")) / (edge * edge * edge);
+  ASSERT_LT(expected, 0.95) << "the crystal at 60 K is denser than the answer";
+  std::smatch gr;
+  ASSERT_TRUE(std::regex_search(result.Stderr, gr,
+                                std::regex("argonmd: note: OUTPUT_g_r is normalised with the reference box's volume, "
+                                           "and the box of the constant-pressure run that sampled it averaged "
+                                           "([0-9.]+) times the reference volume: its g\\(r\\) is about ([0-9.]+) "
+                                           "times the g\\(r\\) at the run's mean density; multiply it by \\1 ")))
+      << result.Stderr;
+  EXPECT_NEAR(std::stod(gr[1]), expected, 1e-3);
+  EXPECT_NEAR(std::stod(gr[2]), 1.0 / expected, 1e-3);
+  // Reciprocal lengths scale as the cube root of the volume.
+  std::smatch sk;
+  ASSERT_TRUE(std::regex_search(result.Stderr, sk,
+                                std::regex("argonmd: note: OUTPUT_S_k gives S at the reference box's wave vectors, "
+                                           ".* a crystal's peaks, which move with the box, lie near k times ([0-9.]+) "
+                                           "and fall between the shells\n")))
+      << result.Stderr;
+  EXPECT_NEAR(std::stod(sk[1]), std::cbrt(1.0 / expected), 1e-3);
+
+  ScratchDirectory fixed;
+  const ProgramResult constant_volume =
+      RunProgramIn(fixed.path(), ArgonStart + "MD\nCONSTV\n10\n5\nY\nY\nN\ng_r\nS_k\nEXIT\n");
+  ASSERT_EQ(constant_volume.ExitStatus, 0);
+  EXPECT_EQ(constant_volume.Stderr, "") << "a constant-volume run's tables have the volume they are normalised with";
 }
 
 }  // namespace

@@ -22,15 +22,19 @@ constexpr double ArgonEdge = 17.20664;  // Angstrom, of the 3-cell crystal at 2.
 
 // One bar. At this density the crystal is under tension (about -2000 bar at
 // 120 K): at 1 bar the box swings, undamped, about a volume some 7 % smaller
-// (which a note says), while a pressure near the starting tension lets it
+// (which notes say), while a pressure near the starting tension lets it
 // expand until the run stops.
 const std::string ModestPressure = "1e5";
 
-// Standard error without the note on a swinging box, which is no diagnostic.
-std::string WithoutSwingNote(const std::string& standard_error) {
-  const std::string note = "argonmd: note: the box's volume swung between ";
-  if (standard_error.rfind(note, 0) != 0) return standard_error;
-  return standard_error.substr(standard_error.find('\n') + 1);
+// Standard error without the notes on the moving box of a constant-pressure
+// run (its swing, and its tables' reference volume), which are no diagnostic.
+std::string WithoutMovingBoxNotes(const std::string& standard_error) {
+  std::string kept;
+  for (const std::string& line : SplitLines(standard_error))
+    if (line.rfind("argonmd: note: the box's volume swung between ", 0) != 0 &&
+        line.find(" the box of the constant-pressure run that sampled it averaged ") == std::string::npos)
+      kept += line + '\n';
+  return kept;
 }
 
 // A sampled run, then (when `analyse`) both analyses.
@@ -74,7 +78,7 @@ TEST_P(LongRuns, FinishWithoutADiagnosticAndEverySampleWritten) {
       std::chrono::seconds(600));
   ASSERT_TRUE(EndedByItself(result));
   EXPECT_EQ(result.ExitStatus, 0);
-  EXPECT_EQ(WithoutSwingNote(result.Stderr), "");
+  EXPECT_EQ(WithoutMovingBoxNotes(result.Stderr), "");
   // A run prints nothing: the menu follows the last sampling question at once.
   EXPECT_NE(result.Stdout.find("Do you want to print the Atom Positions? ( Y or N )\n \n"
                                "Here you will be given the option to run an"),
