@@ -653,8 +653,7 @@ void NoteGrOfMovedBox() {
   if (ratio == 0.0) return;
   WriteNote("note: " + std::string(GrTableFile) + " is normalised with the reference box's volume, and " +
             MovedVolumeText(ratio) + ": its g(r) is about " + MessageReal(1.0 / ratio) +
-            " times the g(r) at the run's mean density; multiply it by " + MessageReal(ratio) +
-            " to compare with a g(r) that tends to 1 at large r");
+            " times the g(r) at the run's mean density, which it gives multiplied by " + MessageReal(ratio));
 }
 
 // A crystal's peaks move with the box; the shells stay at the reference

@@ -156,7 +156,8 @@ TEST(ConstantPressureRun, TablesOfSamplesFromAMovedBoxNameItsMeanVolume) {
                                 std::regex("argonmd: note: OUTPUT_g_r is normalised with the reference box's volume, "
                                            "and the box of the constant-pressure run that sampled it averaged "
                                            "([0-9.]+) times the reference volume: its g\\(r\\) is about ([0-9.]+) "
-                                           "times the g\\(r\\) at the run's mean density; multiply it by \\1 ")))
+                                           "times the g\\(r\\) at the run's mean density, which it gives "
+                                           "multiplied by \\1\n")))
       << result.Stderr;
   EXPECT_NEAR(std::stod(gr[1]), expected, 1e-3);
   EXPECT_NEAR(std::stod(gr[2]), 1.0 / expected, 1e-3);
