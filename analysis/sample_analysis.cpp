@@ -636,10 +636,11 @@ bool AnalyzeSamples(int& sample_count, int values_per_record, const AnalysisTabl
 // A constant-pressure run's samples are taken in its moving box, and the
 // tables keep the reference box's volume and wave vectors: worth a word
 // where the box's mean volume is more than 1 % off the reference's. The
-// ratio of that mean to the reference volume, or 0 where it is not.
-double MovedVolumeRatio() {
+// ratio of that mean to the reference volume, where it is.
+std::optional<double> MovedVolumeRatio() {
   const double ratio = State.SampledMeanVolume;
-  return std::isfinite(ratio) && ratio > 0.0 && std::fabs(ratio - 1.0) > 0.01 ? ratio : 0.0;
+  if (std::isfinite(ratio) && ratio > 0.0 && std::fabs(ratio - 1.0) > 0.01) return ratio;
+  return std::nullopt;
 }
 
 std::string MovedVolumeText(double ratio) {
@@ -649,8 +650,9 @@ std::string MovedVolumeText(double ratio) {
 
 // g(r) counts pairs per shell over N^2 / V with V the reference volume.
 void NoteGrOfMovedBox() {
-  const double ratio = MovedVolumeRatio();
-  if (ratio == 0.0) return;
+  const std::optional<double> moved = MovedVolumeRatio();
+  if (!moved) return;
+  const double ratio = *moved;
   WriteNote("note: " + std::string(GrTableFile) + " is normalised with the reference box's volume, and " +
             MovedVolumeText(ratio) + ": its g(r) is about " + MessageReal(1.0 / ratio) +
             " times the g(r) at the run's mean density, which it gives multiplied by " + MessageReal(ratio));
@@ -659,8 +661,9 @@ void NoteGrOfMovedBox() {
 // A crystal's peaks move with the box; the shells stay at the reference
 // box's wave vectors.
 void NoteSkOfMovedBox() {
-  const double ratio = MovedVolumeRatio();
-  if (ratio == 0.0) return;
+  const std::optional<double> moved = MovedVolumeRatio();
+  if (!moved) return;
+  const double ratio = *moved;
   const double scale = std::cbrt(1.0 / ratio);
   WriteNote("note: " + std::string(SkTableFile) + " gives S at the reference box's wave vectors, and " +
             MovedVolumeText(ratio) + ": a crystal's peaks, which move with the box, lie near k times " +

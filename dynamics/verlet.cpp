@@ -125,13 +125,14 @@ void AddVolume(VolumeRange& range, double volume) {
   ++range.count;
 }
 
-// A constant-pressure run starts from the reference box at rest and nothing
-// damps the box: where the reference volume lies far from the equilibrium
-// one, the box swings between the two for the whole run, and the run's
-// means are those of the swing. Thermal breathing of a hundred atoms stays
-// within a few per cent; beyond 5 % either way the means deserve a word.
+// The reference volume where no measurement was made.
 double MeanVolume(const VolumeRange& range) { return range.count > 0 ? range.sum / range.count : 1.0; }
 
+// A constant-pressure run starts from the reference box at rest and nothing
+// damps the box: where the reference volume lies far from the equilibrium
+// one, the box swings past it and back for the whole run, and the run's
+// means are those of the swing. Thermal breathing of a hundred atoms stays
+// within a few per cent; beyond 5 % either way the means deserve a word.
 void NoteVolumeSwing(const VolumeRange& range) {
   if (range.count < 2) return;
   const double mean = MeanVolume(range);

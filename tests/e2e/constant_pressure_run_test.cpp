@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
 #include "support/argon.h"
 #include "support/scratch.h"
@@ -117,28 +118,11 @@ TEST(ConstantPressureRun, ABoxStartedNearItsEquilibriumIsNotNoted) {
 
 // The mean of MD.thermo's V_A3 over the rows of its last run.
 double LastRunMeanVolume(const std::string& log) {
-  std::istringstream lines(log);
-  std::string line;
-  std::getline(lines, line);
-  std::istringstream header(line.substr(1));
-  std::vector<std::string> names{std::istream_iterator<std::string>(header), {}};
-  const auto column = [&](const std::string& name) {
-    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-  };
-  double sum = 0.0;
-  int count = 0;
-  while (std::getline(lines, line)) {
-    if (line.rfind("# run ", 0) == 0) {
-      sum = 0.0;
-      count = 0;
-    }
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream row(line);
-    std::vector<std::string> values{std::istream_iterator<std::string>(row), {}};
-    sum += std::stod(values.at(column("V_A3")));
-    ++count;
-  }
-  return sum / count;
+  const std::vector<LogRow> rows = ReadMeasurementLog(log).Rows;
+  std::vector<LogRow> last;
+  std::copy_if(rows.begin(), rows.end(), std::back_inserter(last),
+               [&](const LogRow& row) { return row.at("run") == rows.back().at("run"); });
+  return Mean(Column(last, "V_A3"));
 }
 
 // The tables keep the reference box's volume and wave vectors: after a run

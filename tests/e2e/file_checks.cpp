@@ -1,6 +1,8 @@
 #include "e2e/file_checks.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <numeric>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -174,6 +176,41 @@ testing::AssertionResult EndedByItself(const ProgramResult& result) {
     return testing::AssertionFailure() << "exit status " << result.ExitStatus << "; standard error:\n"
                                        << result.Stderr.substr(0, 4000);
   return NoSanitizerReport(result.Stderr);
+}
+
+MeasurementLog ReadMeasurementLog(const std::string& text) {
+  MeasurementLog log;
+  std::vector<std::string> names;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (names.empty()) {
+      std::istringstream words(line.substr(1));
+      for (std::string word; words >> word;) names.push_back(word);
+      continue;
+    }
+    if (line.rfind('#', 0) == 0) {
+      log.Comments.push_back(line);
+      continue;
+    }
+    std::istringstream words(line);
+    LogRow row;
+    std::size_t column = 0;
+    for (std::string word; words >> word; ++column)
+      row[column < names.size() ? names[column] : "extra"] = std::strtod(word.c_str(), nullptr);
+    EXPECT_EQ(column, names.size()) << line;
+    log.Rows.push_back(row);
+  }
+  return log;
+}
+
+std::vector<double> Column(const std::vector<LogRow>& rows, const std::string& name) {
+  std::vector<double> values;
+  for (const LogRow& row : rows) values.push_back(row.at(name));
+  return values;
+}
+
+double Mean(const std::vector<double>& values) {
+  return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
 std::string WithoutClockLines(const std::string& report) {

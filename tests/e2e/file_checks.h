@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e/program_runner.h"
 #include "support/argon.h"
@@ -19,6 +21,19 @@ inline const char* const ProgramFiles[] = {"MD.out",     "MD.sca",     "MD.therm
 
 // Columns of every data line of MD.thermo.
 inline constexpr std::size_t MeasurementLogColumns = 21;
+
+// MD.thermo split into its "#" lines after the column names and its data
+// lines, each a value by column name.
+using LogRow = std::map<std::string, double>;
+struct MeasurementLog {
+  std::vector<std::string> Comments;
+  std::vector<LogRow> Rows;
+};
+MeasurementLog ReadMeasurementLog(const std::string& text);
+
+// One column of rows, and a mean.
+std::vector<double> Column(const std::vector<LogRow>& rows, const std::string& name);
+double Mean(const std::vector<double>& values);
 
 // Bytes of one g(r) record: two 4-byte markers around 500 doubles.
 inline constexpr std::size_t GrRecordBytes = 4 + 500 * 8 + 4;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "e2e/file_checks.h"
 #include "e2e/program_runner.h"
 #include "support/argon.h"
 #include "support/scratch.h"
@@ -21,49 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using Row = std::map<std::string, double>;
-
-struct Log {
-  std::vector<std::string> Comments;  // the "#" lines after the column names
-  std::vector<Row> Rows;
-};
-
-// A log split into its comment lines and its data lines by column name.
-Log ReadLog(const std::string& text) {
-  Log log;
-  std::vector<std::string> names;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (names.empty()) {
-      std::istringstream words(line.substr(1));
-      for (std::string word; words >> word;) names.push_back(word);
-      continue;
-    }
-    if (line.rfind('#', 0) == 0) {
-      log.Comments.push_back(line);
-      continue;
-    }
-    std::istringstream words(line);
-    Row row;
-    std::size_t column = 0;
-    for (std::string word; words >> word; ++column)
-      row[column < names.size() ? names[column] : "extra"] = std::strtod(word.c_str(), nullptr);
-    EXPECT_EQ(column, names.size()) << line;
-    log.Rows.push_back(row);
-  }
-  return log;
-}
-
-std::vector<double> Column(const std::vector<Row>& rows, const std::string& name) {
-  std::vector<double> values;
-  for (const Row& row : rows) values.push_back(row.at(name));
-  return values;
-}
-
-double Mean(const std::vector<double>& values) {
-  return std::accumulate(values.begin(), values.end(), 0.0) / values.size();
-}
 
 double StandardDeviation(const std::vector<double>& values) {
   const double mean = Mean(values);
@@ -95,13 +53,13 @@ TEST(MeasurementLogRun, EverySessionRunIsAppendedInTheUnitsOfTheSystem) {
   const ProgramResult result = RunProgram(work.path(), ArgonStart, options);
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
 
-  const Log start = ReadLog(log_after_set_up);
+  const MeasurementLog start = ReadMeasurementLog(log_after_set_up);
   EXPECT_TRUE(start.Rows.empty());
   ASSERT_EQ(start.Comments.size(), 4u) << log_after_set_up;
   EXPECT_NE(start.Comments[1].find(" N=108 "), std::string::npos) << start.Comments[1];
   EXPECT_NE(start.Comments[1].find(" seed=1998"), std::string::npos) << "the classic seed";
 
-  const Log log = ReadLog(ReadWholeFile(work.path() / "MD.thermo"));
+  const MeasurementLog log = ReadMeasurementLog(ReadWholeFile(work.path() / "MD.thermo"));
   ASSERT_EQ(log.Comments.size(), 6u);
   EXPECT_EQ(log.Comments[4],
             "# run 1 kind=MD ensemble=CONSTV interval=10 measurements=5 pressure_Pa=- g_r=N S_k=N positions=N");
@@ -109,7 +67,7 @@ TEST(MeasurementLogRun, EverySessionRunIsAppendedInTheUnitsOfTheSystem) {
             "# run 2 kind=QUENCH ensemble=CONSTP interval=4 measurements=3 pressure_Pa=2e+07 g_r=N S_k=N positions=N");
   ASSERT_EQ(log.Rows.size(), 8u) << "the quench is appended to the log of the MD run";
   for (std::size_t i = 0; i < log.Rows.size(); ++i) {
-    Row row = log.Rows[i];
+    LogRow row = log.Rows[i];
     const bool md = i < 5;
     const double m = md ? i + 1.0 : i - 4.0;
     SCOPED_TRACE(i);
@@ -141,7 +99,7 @@ TEST(MeasurementLogRun, ConservedEnergyOfTheArgonExampleDriftsFarLessThanTheClas
   ScratchDirectory work;
   const ProgramResult result = RunProgramIn(work.path(), ArgonStart + "MD\nCONSTV\n1\n2000\nN\nN\nN\nEXIT\n");
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
-  const std::vector<Row> rows = ReadLog(ReadWholeFile(work.path() / "MD.thermo")).Rows;
+  const std::vector<LogRow> rows = ReadMeasurementLog(ReadWholeFile(work.path() / "MD.thermo")).Rows;
   ASSERT_EQ(rows.size(), 2000u);
   const std::vector<double> time = Column(rows, "t_reduced");
   const std::vector<double> conserved = Column(rows, "E_conserved_per_atom_eps");
@@ -161,7 +119,7 @@ TEST(MeasurementLogRun, TotalEnergyOfTheArgonExampleStaysInItsBand) {
   const ProgramResult result =
       RunProgramIn(work.path(), ArgonStart + "QUENCH\nCONSTV\n10\n20\nMD\nCONSTV\n10\n200\nN\nN\nN\nEXIT\n");
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
-  std::vector<Row> rows = ReadLog(ReadWholeFile(work.path() / "MD.thermo")).Rows;
+  std::vector<LogRow> rows = ReadMeasurementLog(ReadWholeFile(work.path() / "MD.thermo")).Rows;
   ASSERT_EQ(rows.size(), 220u);
   rows.erase(rows.begin(), rows.begin() + 20);  // the quench
   const std::vector<double> total = Column(rows, "E_per_atom_eps");
@@ -181,9 +139,9 @@ TEST(MeasurementLogRun, ExampleForOneHundredAndTwentyKelvinReachesItsTemperature
       RunProgramIn(work.path(), ReadWholeFile(fs::path(ARGONMD_SOURCE_DIR) / "examples" / "argon-120K.in"));
   ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
   EXPECT_EQ(result.Stderr, "");
-  std::vector<Row> production;
+  std::vector<LogRow> production;
   double quenches = 0;
-  for (const Row& row : ReadLog(ReadWholeFile(work.path() / "MD.thermo")).Rows) {
+  for (const LogRow& row : ReadMeasurementLog(ReadWholeFile(work.path() / "MD.thermo")).Rows) {
     if (row.at("quench") == 0) production.push_back(row);
     else quenches = row.at("run");
   }
