@@ -411,6 +411,10 @@ lattices|1|4|sweep-summary: the values of L are not all finite numbers (--x T dr
 failed-word|1|3||$work/axis.in --set T=60,70,hot --set L=FCC
 CASES
 check "the values of the points with a result are drawn" test -s "$work/failed-word/summary.png"
+status=0
+PATH="$work/no-programs" "$summary" "$work/replicas-only" > /dev/null 2> "$work/seed-only.err" || status=$?
+check "a sweep of the seed alone needs no gnuplot: status 0, $(cat "$work/seed-only.err")" test "$status" -eq 0 -a \
+  "$(cat "$work/seed-only.err")" = "sweep-summary: note: nothing was swept but the seed: no plot"
 
 # Standard output that cannot be written: said in a line, the files still
 # written, status 1.
