@@ -50,7 +50,8 @@ constexpr std::size_t FirstLagBatch = 8;
 // A pass reads every value of the file: with few columns open it forms at
 // least this many lag sums per value read, so that reading does not dominate.
 constexpr std::size_t LagSumsPerValueRead = 4;
-// A short run's columns take all their lags up to n/2 in one pass.
+// A short run's columns take all their lags up to n/2 in one pass (from a
+// file) or two (in memory).
 constexpr std::size_t AllLagsUpTo = 32;
 
 // The stop rule of one column, fed the lag sums sum_i d_i d_{i+t} in
@@ -378,24 +379,45 @@ constexpr std::size_t SweepLags = SweepGroups * Lanes;
 // there would be: every sum is the ordered one. (That takes finite
 // deviations; with one that is not, the variance is not finite either, and
 // every statistic but the mean is NaN however the sums are formed.)
+// One sweep of ColumnLagSums: the `count` lags from t0 in Groups groups of
+// Lanes lags, held in registers.
+template <std::size_t Groups>
+[[gnu::always_inline]] inline void SweepLagSums(const double* newest_first, std::size_t rows, std::size_t t0,
+                                                std::size_t count, double* sums) {
+  std::array<LaneGroup, Groups> s{};
+  for (std::size_t j = t0; j < rows; ++j) {
+    const std::size_t k = rows - 1 - j;  // sample j; sample j - t sits t further on
+    const double d = newest_first[k];
+#pragma GCC unroll 4
+    for (std::size_t g = 0; g < Groups; ++g) {
+      const LaneGroup e = Load(newest_first + k + t0 + g * Lanes);
+      for (std::size_t q = 0; q < Lanes; ++q) s[g][q] += e[q] * d;
+    }
+  }
+  for (std::size_t l = 0; l < count; ++l) sums[l] = s[l / Lanes][l % Lanes];
+}
+
+// sums[l] = sum over j ascending of d_{j - first_lag - l} d_j, l < lags, for
+// the deviations d of one column given newest first (d_{rows - 1} first) and
+// followed by SweepLags zeros. A sweep over j forms up to SweepLags lags at
+// once, and no more groups of them than the batch asks for; a lag whose
+// first term comes later in j takes products with those zeros before it,
+// which leave its sum +0 until its first term, as a sum begun there would
+// be: every sum is the ordered one. (That takes finite deviations; with one
+// that is not, the variance is not finite either, and every statistic but
+// the mean is NaN however the sums are formed.)
 [[gnu::target_clones("avx512f", "avx2", "default")]]
 void ColumnLagSums(const double* newest_first, std::size_t rows, std::size_t first_lag, std::size_t lags,
                    double* sums) {
   for (std::size_t l0 = 0; l0 < lags; l0 += SweepLags) {
-    std::array<LaneGroup, SweepGroups> s{};
-    const std::size_t t0 = first_lag + l0;
-    for (std::size_t j = t0; j < rows; ++j) {
-      const std::size_t k = rows - 1 - j;  // sample j; sample j - t sits t further on
-      const double d = newest_first[k];
-      // Unrolled, so that the sums stay in registers.
-#pragma GCC unroll 4
-      for (std::size_t g = 0; g < SweepGroups; ++g) {
-        const LaneGroup e = Load(newest_first + k + t0 + g * Lanes);
-        for (std::size_t q = 0; q < Lanes; ++q) s[g][q] += e[q] * d;
-      }
-    }
     const std::size_t count = std::min(SweepLags, lags - l0);
-    for (std::size_t l = 0; l < count; ++l) sums[l0 + l] = s[l / Lanes][l % Lanes];
+    const std::size_t t0 = first_lag + l0;
+    if (count <= Lanes)
+      SweepLagSums<1>(newest_first, rows, t0, count, sums + l0);
+    else if (count <= 2 * Lanes)
+      SweepLagSums<2>(newest_first, rows, t0, count, sums + l0);
+    else
+      SweepLagSums<SweepGroups>(newest_first, rows, t0, count, sums + l0);
   }
 }
 
@@ -421,13 +443,15 @@ void FormLagSums(const SamplesInMemory& samples, std::size_t rows, const std::ve
 
 // The lags of one batch: a few at first, doubling from batch to batch, no
 // column being open beyond lag n/2. A file is read by every pass, so a pass
-// over it forms enough lag sums, and a short run's in one.
+// over it forms enough lag sums, and a short run's in one. Samples in memory
+// cost no reading: most columns stop within the first batch, and a short
+// run's others take the rest of their lags in the second.
 template <class Source>
 std::size_t BatchLags(std::size_t lag_batch, std::size_t rows, std::size_t first_lag, std::size_t columns,
                       std::size_t open) {
   const std::size_t remaining = rows / 2 + 1 - first_lag;
   if constexpr (Source::Held) {
-    return remaining <= AllLagsUpTo ? remaining : std::min(lag_batch, remaining);
+    return first_lag > 0 && remaining <= AllLagsUpTo ? remaining : std::min(lag_batch, remaining);
   } else {
     const std::size_t lags = std::clamp(std::max(lag_batch, LagSumsPerValueRead * columns / open), std::size_t{1},
                                         std::max(WindowBudget / open, std::size_t{1}));

@@ -289,7 +289,9 @@ double Trends(int sample, int bin, TestRandom&, std::vector<double>&) {
   return (1.0 + 0.01 * bin) * sample + 0.5 * std::sin(0.7 * sample + bin);
 }
 
-// A short run, whose lags up to n/2 come in one batch.
+// A short run, whose lags up to n/2 come in one batch from a file and in
+// two in memory (the first of 8 lags), half its bins correlated
+// beyond the first.
 double ShortRun(int, int bin, TestRandom& random, std::vector<double>& previous) {
   double& x = previous[static_cast<std::size_t>(bin)];
   x = 0.9 * (bin % 2) * x + random.Normal();
