@@ -187,6 +187,13 @@ using LaneGroup = std::array<double, Lanes>;
   for (; c < columns; ++c) sums[c] += row[c];
 }
 
+// AddRow of `rows` rows `stride` doubles apart, cloned whole for the wider
+// vectors.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+void AddRows(double* sums, const double* first, std::size_t stride, std::size_t rows, std::size_t columns) {
+  for (std::size_t i = 0; i < rows; ++i) AddRow(sums, first + i * stride, columns);
+}
+
 // The column sums of the first rows (at most max_rows), the 1-based
 // number of the first row holding a value that is not finite (0 if none)
 // and, where every value is finite, the 1-based number of the first column
@@ -220,12 +227,17 @@ template <class Source>
 ColumnSums SumColumns(const Source& source, std::size_t columns, std::size_t max_rows) {
   ColumnSums result;
   result.sums.assign(columns, 0.0);
-  auto reader = source.Open();
-  while (result.rows < max_rows) {
-    const double* const row = reader.Next();
-    if (row == nullptr) break;
-    ++result.rows;
-    AddRow(result.sums.data(), row, columns);
+  if constexpr (Source::Held) {
+    result.rows = std::min(max_rows, source.rows);
+    AddRows(result.sums.data(), source.first, source.stride, result.rows, columns);
+  } else {
+    auto reader = source.Open();
+    while (result.rows < max_rows) {
+      const double* const row = reader.Next();
+      if (row == nullptr) break;
+      ++result.rows;
+      AddRow(result.sums.data(), row, columns);
+    }
   }
   const auto not_finite = std::find_if(result.sums.begin(), result.sums.end(), [](double x) { return !std::isfinite(x); });
   if (not_finite == result.sums.end()) return result;
@@ -426,19 +438,20 @@ void ColumnLagSums(const double* newest_first, std::size_t rows, std::size_t fir
 void FormLagSums(const SamplesInMemory& samples, std::size_t rows, const std::vector<double>& means,
                  LagBatch& batch) {
   const std::size_t width = batch.columns.size();
-  const std::size_t length = rows + SweepLags;
-  double* const deviations = batch.window.AtLeast(width * length);  // [a][newest first]
-  for (std::size_t a = 0; a < width; ++a) std::fill_n(deviations + a * length + rows, SweepLags, 0.0);
-  for (std::size_t j = 0; j < rows; ++j) {
-    const double* const row = samples.Row(j);
-    for (std::size_t a = 0; a < width; ++a)
-      deviations[a * length + rows - 1 - j] = row[batch.columns[a]] - means[batch.columns[a]];
-  }
+  // One column at a time, newest first, into one buffer whose zeros after
+  // the samples serve every column: the deviations are written contiguously
+  // and read back while they are in the nearest cache.
+  double* const deviations = batch.window.AtLeast(rows + SweepLags);
+  std::fill_n(deviations + rows, SweepLags, 0.0);
   batch.sums.resize(batch.lags * width);
   batch.lag_stride = 1;
   batch.column_stride = batch.lags;
-  for (std::size_t a = 0; a < width; ++a)
-    ColumnLagSums(deviations + a * length, rows, batch.first_lag, batch.lags, batch.sums.data() + a * batch.lags);
+  for (std::size_t a = 0; a < width; ++a) {
+    const std::size_t c = batch.columns[a];
+    const double mean = means[c];
+    for (std::size_t j = 0; j < rows; ++j) deviations[rows - 1 - j] = samples.Row(j)[c] - mean;
+    ColumnLagSums(deviations, rows, batch.first_lag, batch.lags, batch.sums.data() + a * batch.lags);
+  }
 }
 
 // The lags of one batch: a few at first, doubling from batch to batch, no
@@ -460,8 +473,8 @@ std::size_t BatchLags(std::size_t lag_batch, std::size_t rows, std::size_t first
 }
 
 // Open columns whose lag sums one pass forms together: a file's all at once,
-// as every pass reads it whole; in memory a block whose deviations and sums
-// stay in the fastest caches for a short run.
+// as every pass reads it whole; in memory a block whose lag sums stay in the
+// fastest caches for a short run.
 template <class Source>
 std::size_t ColumnsPerPass(std::size_t open) {
   return Source::Held ? std::min(open, std::size_t{32}) : open;
