@@ -5,8 +5,6 @@
 // shells of SetupKShells.
 #pragma once
 
-#include <span>
-
 // sample_count: in, the number of samples the latest run took; out, the
 // number of records actually read when the file held fewer (at least one).
 // With no sample file, a count of 0 or no record to read, one console line
@@ -14,13 +12,3 @@
 // for S(k).
 void AnalyzeGr(int& sample_count, int values_per_record);
 void AnalyzeSk(int& sample_count, int values_per_record);
-
-struct SeriesStatistics {
-  double mean;
-  double error;      // of the mean, corrected for the correlation between samples
-  double corr_time;  // 2 (rho(0) + ... + rho(t)) + 1, t before the first rho <= 0
-};
-
-// The statistics of x_1 ... x_n (n >= 1): a constant series gives error 0
-// and corr_time n, a single sample error 0 and corr_time 1.
-SeriesStatistics SampleStatistics(std::span<const double> series);

@@ -16,6 +16,7 @@
 #include "analysis/k_shells.h"
 #include "analysis/pair_distribution.h"
 #include "analysis/sample_analysis.h"
+#include "analysis/series_statistics.h"
 #include "io/files.h"
 #include "io/record_file.h"
 #include "state/simulation_state.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/k_shells.h"
+#include "analysis/series_statistics.h"
 #include "io/fatal.h"
 #include "io/files.h"
 #include "io/format.h"

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "analysis/sample_analysis.h"
+#include "analysis/series_statistics.h"
 
 inline SeriesStatistics ReferenceStatistics(const std::vector<double>& x) {
   const std::size_t n = x.size();

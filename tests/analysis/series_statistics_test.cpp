@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/sample_analysis.h"
+#include "analysis/series_statistics.h"
 #include "io/format.h"
 #include "support/test_random.h"
 
