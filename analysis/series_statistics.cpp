@@ -8,8 +8,9 @@
 // lag whose rho is <= 0, or at lag n/2; Corr_Time = 2 S + 1 and
 // Error = sqrt(s2 Corr_Time) / sqrt(n).
 //
-// The samples are streamed, never held: a long run's sample file can be far
-// larger than memory. One pass in sample order forms the sums of every
+// A long run's samples are streamed, never held: its sample file can be far
+// larger than memory (a short run's, read at once, are worked on where they
+// lie, column by column). One pass in sample order forms the sums of every
 // column; each further pass forms a batch of lag sums for the columns whose
 // stop is still open, pairing every sample with the samples that lie one
 // batch of lags before it (a window of recent deviations), and hands them to
@@ -366,14 +367,6 @@ void FormLagSums(const Source& source, std::size_t rows, const std::vector<doubl
 constexpr std::size_t SweepGroups = 4;
 constexpr std::size_t SweepLags = SweepGroups * Lanes;
 
-// sums[l] = sum over j ascending of d_{j - first_lag - l} d_j, l < lags, for
-// the deviations d of one column given newest first (d_{rows - 1} first) and
-// followed by SweepLags zeros. A sweep over j forms SweepLags lags at once;
-// a lag whose first term comes later in j takes products with those zeros
-// before it, which leave its sum +0 until its first term, as a sum begun
-// there would be: every sum is the ordered one. (That takes finite
-// deviations; with one that is not, the variance is not finite either, and
-// every statistic but the mean is NaN however the sums are formed.)
 // One sweep of ColumnLagSums: the `count` lags from t0 in Groups groups of
 // Lanes lags, held in registers.
 template <std::size_t Groups>
