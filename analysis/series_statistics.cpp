@@ -317,10 +317,72 @@ void AddProducts(const double* earlier, const double* current, double* sums, std
   for (; l < lags; ++l) sums[l] += earlier[l] * d;
 }
 
+// Consecutive samples whose products are added in one sweep over the lag
+// sums: a pass's sums lie beyond the nearest cache, so each is loaded and
+// stored once a block rather than once a sample.
+constexpr std::size_t SampleBlock = 4;
+
+// s += earlier[k] * current[k] for k = SampleBlock - 1 down to 0, each
+// `stride` doubles from the last: the block's samples oldest first.
+[[gnu::always_inline]] inline void AddBlockTerms(LaneGroup& s, const double* earlier, const double* current,
+                                                 std::size_t stride) {
+  for (std::size_t k = SampleBlock; k-- > 0;) {
+    const LaneGroup e = Load(earlier + k * stride);
+    const LaneGroup c = Load(current + k * stride);
+    for (std::size_t q = 0; q < Lanes; ++q) s[q] += e[q] * c[q];
+  }
+}
+
+// AddProducts for SampleBlock consecutive samples given newest first: the
+// sample k before the newest has its deviations at current + k * width and
+// its lag l partners at earlier + (k + l) * width. Each sum gains the
+// block's terms oldest first, as it would one sample at a time.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+void AddBlockProducts(const double* earlier, const double* current, double* sums, std::size_t lags,
+                      std::size_t width) {
+  if (width > 1) {
+    for (std::size_t l = 0; l < lags; ++l) {
+      const double* const partners = earlier + l * width;
+      double* const row_sums = sums + l * width;
+      std::size_t a = 0;
+      for (; a + Lanes <= width; a += Lanes) {
+        LaneGroup s = Load(row_sums + a);
+        AddBlockTerms(s, partners + a, current + a, width);
+        std::copy_n(s.begin(), Lanes, row_sums + a);
+      }
+      for (; a < width; ++a) {
+        double sum = row_sums[a];
+        for (std::size_t k = SampleBlock; k-- > 0;) sum += partners[k * width + a] * current[k * width + a];
+        row_sums[a] = sum;
+      }
+    }
+    return;
+  }
+  // One column: the lags are the row, sample k's partners begin k further on.
+  std::size_t l = 0;
+  for (; l + Lanes <= lags; l += Lanes) {
+    LaneGroup s = Load(sums + l);
+    for (std::size_t k = SampleBlock; k-- > 0;) {
+      const LaneGroup e = Load(earlier + k + l);
+      for (std::size_t q = 0; q < Lanes; ++q) s[q] += e[q] * current[k];
+    }
+    std::copy_n(s.begin(), Lanes, sums + l);
+  }
+  for (; l < lags; ++l) {
+    double sum = sums[l];
+    for (std::size_t k = SampleBlock; k-- > 0;) sum += earlier[k + l] * current[k];
+    sums[l] = sum;
+  }
+}
+
 // Pairs every sample j with samples j - first_lag - l, l < lags, taken
 // from a window of the deviations of one stream of samples: the samples
 // themselves when the window can reach back to j - first_lag - lags + 1
 // within the budget, else a second reader running first_lag samples behind.
+// A sample's products go in by blocks of consecutive samples, the window
+// reaching back far enough for the oldest of a block; alone go the first
+// samples of a pass, which have fewer lags, and the file's last, too few
+// for a block.
 template <class Source>
 void FormLagSums(const Source& source, std::size_t rows, const std::vector<double>& means, LagBatch& batch) {
   const std::size_t width = batch.columns.size();
@@ -331,35 +393,53 @@ void FormLagSums(const Source& source, std::size_t rows, const std::vector<doubl
   const auto deviations = [&](const double* row, double* out, double* twin) {
     for (std::size_t a = 0; a < width; ++a) out[a] = twin[a] = row[batch.columns[a]] - means[batch.columns[a]];
   };
-  double* const current = batch.current.AtLeast(width);
-  DeviationWindow window(offset + batch.lags, width, batch.window);
+  DeviationWindow window(offset + batch.lags + SampleBlock - 1, width, batch.window);
+  // With the second reader, the deviations of the last samples j, laid out
+  // as the window's.
+  DeviationWindow own(SampleBlock, width, batch.current);
   batch.sums.assign(batch.lags * width, 0.0);
   batch.lag_stride = width;
   batch.column_stride = 1;
   auto reader = source.Open();
   std::optional<decltype(source.Open())> lagging_reader;
   if (delay > 0) lagging_reader.emplace(source.Open());
-  std::size_t slot = 0;  // of the window's newest sample
+  std::size_t slot = 0;      // of the window's newest sample
+  std::size_t own_slot = 0;  // of sample j, with the second reader
+  // The deviations of sample j - back, back < SampleBlock; the rows of the
+  // samples before it follow.
+  const auto deviation = [&](std::size_t back) {
+    return delay == 0 ? window.Slot(slot + back) : own.Slot(own_slot + back);
+  };
+  std::size_t waiting = 0;  // samples whose products wait for a full block
   for (std::size_t j = 0; j < rows; ++j) {
     const double* const row = reader.Next();
     if (row == nullptr) source.Changed();
     if (j < delay) continue;
     const std::size_t newest = j - delay;
-    if (newest > 0) slot = window.NextSlot(slot);
-    const double* deviation = window.Slot(slot);  // of sample j
+    if (newest > 0) {
+      slot = window.NextSlot(slot);
+      own_slot = own.NextSlot(own_slot);
+    }
     if (delay == 0) {
       deviations(row, window.Slot(slot), window.Twin(slot));
     } else {
       const double* const lagging_row = lagging_reader->Next();
       if (lagging_row == nullptr) source.Changed();
       deviations(lagging_row, window.Slot(slot), window.Twin(slot));
-      deviations(row, current, current);
-      deviation = current;
+      deviations(row, own.Slot(own_slot), own.Twin(own_slot));
     }
     if (newest < offset) continue;
-    AddProducts(window.Slot(slot + offset), deviation, batch.sums.data(), std::min(batch.lags, newest - offset + 1),
-                width);
+    if (newest - offset + 1 < batch.lags) {
+      AddProducts(window.Slot(slot + offset), deviation(0), batch.sums.data(), newest - offset + 1, width);
+      continue;
+    }
+    if (++waiting < SampleBlock) continue;
+    AddBlockProducts(window.Slot(slot + offset), deviation(0), batch.sums.data(), batch.lags, width);
+    waiting = 0;
   }
+  // The file's last samples, too few for a block, oldest first.
+  for (std::size_t back = waiting; back-- > 0;)
+    AddProducts(window.Slot(slot + back + offset), deviation(back), batch.sums.data(), batch.lags, width);
 }
 
 // Lag sums that one sweep over a column in memory forms in registers: four

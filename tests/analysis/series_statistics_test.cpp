@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "analysis/series_statistics.h"
 #include "io/format.h"
+#include "io/record_file.h"
+#include "support/fixtures.h"
+#include "support/reference_analysis.h"
 #include "support/test_random.h"
 
 namespace {
@@ -97,5 +102,70 @@ TEST(SampleStatistics, UncorrelatedDataGiveAboutThree) {
   const SeriesStatistics statistics = SampleStatistics(AutoregressiveSeries(0.0, 100000, 7));
   EXPECT_NEAR(statistics.corr_time, 3.0, 0.05);
 }
+
+// Columns of sample rows, held or streamed from a file, whose lag sums come
+// in blocks of samples: the statistics are those of the definition to the
+// bit, however a pass's samples fall into blocks, with either window of a
+// file's passes (the last, long lags of many open columns come from a second
+// reader), and for a column left open alone.
+struct ColumnsCase {
+  const char* name;
+  int rows;
+  int columns;
+  double (*value)(int row, int column);
+  int checked_every;  // columns compared with the definition
+};
+
+// Correlated up to lag n/2 with a ripple.
+double Trend(int row, int column) { return (1.0 + 0.01 * column) * row + 0.5 * std::sin(0.7 * row + column); }
+
+// Alternating columns, which stop at lag 1, and one trend.
+double OneTrend(int row, int column) {
+  return column == 3 ? Trend(row, column) : (row % 2 == 0 ? 1.0 : -1.0) * (1.0 + 0.001 * column);
+}
+
+class ColumnsOfRows : public ScratchTest, public ::testing::WithParamInterface<ColumnsCase> {};
+
+TEST_P(ColumnsOfRows, GiveTheDefinitionsStatisticsToTheBit) {
+  const ColumnsCase& c = GetParam();
+  const auto columns = static_cast<std::size_t>(c.columns);
+  const auto rows = static_cast<std::size_t>(c.rows);
+  std::vector<double> samples;
+  for (int i = 0; i < c.rows; ++i) {
+    std::vector<double> record(columns);
+    for (int v = 0; v < c.columns; ++v) record[static_cast<std::size_t>(v)] = c.value(i, v);
+    AppendRecord("samples", record);
+    samples.insert(samples.end(), record.begin(), record.end());
+  }
+  const HeldRows held{samples.data(), columns, rows};
+  const ColumnSums held_sums = SumColumns(held, columns, rows);
+  const ColumnSums file_sums = SumColumns("samples", columns, rows);
+  ASSERT_EQ(file_sums.rows, rows);
+  const std::vector<SeriesStatistics> from_memory = ColumnStatistics(held, rows, held_sums.sums, 0, columns);
+  const std::vector<SeriesStatistics> from_file = ColumnStatistics("samples", rows, file_sums.sums, 0, columns);
+  for (std::size_t column = 0; column < columns; column += static_cast<std::size_t>(c.checked_every)) {
+    SCOPED_TRACE("column " + std::to_string(column));
+    const SeriesStatistics expected = ReferenceStatistics(SampleColumn(samples, columns, column));
+    for (const SeriesStatistics& actual : {from_memory[column], from_file[column]}) {
+      EXPECT_EQ(actual.mean, expected.mean);
+      EXPECT_EQ(actual.error, expected.error);
+      EXPECT_EQ(actual.corr_time, expected.corr_time);
+    }
+  }
+}
+
+// The last pass of 500 trends takes its long lags from the second reader;
+// 1400 ... 1403 rows end the other passes after each place of a block. A
+// column left open alone takes all its lags in one pass among 500 columns,
+// and 20 (not a whole number of vector lanes) in its first among 5.
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnsOfRows,
+                         ::testing::Values(ColumnsCase{"TrendsEndingOnABlock", 1403, 500, Trend, 37},
+                                           ColumnsCase{"TrendsEndingAfterOneOfABlock", 1400, 500, Trend, 37},
+                                           ColumnsCase{"TrendsEndingAfterTwoOfABlock", 1401, 500, Trend, 37},
+                                           ColumnsCase{"TrendsEndingAfterThreeOfABlock", 1402, 500, Trend, 37},
+                                           ColumnsCase{"OneColumnLeftOpen", 1403, 500, OneTrend, 1},
+                                           ColumnsCase{"OneOfFiveColumnsLeftOpen", 1001, 5, OneTrend, 1},
+                                           ColumnsCase{"OneColumn", 1001, 1, Trend, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
