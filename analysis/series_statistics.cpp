@@ -322,14 +322,23 @@ void AddProducts(const double* earlier, const double* current, double* sums, std
 // stored once a block rather than once a sample.
 constexpr std::size_t SampleBlock = 4;
 
-// s += earlier[k] * current[k] for k = SampleBlock - 1 down to 0, each
-// `stride` doubles from the last: the block's samples oldest first.
-[[gnu::always_inline]] inline void AddBlockTerms(LaneGroup& s, const double* earlier, const double* current,
-                                                 std::size_t stride) {
-  for (std::size_t k = SampleBlock; k-- > 0;) {
-    const LaneGroup e = Load(earlier + k * stride);
-    const LaneGroup c = Load(current + k * stride);
-    for (std::size_t q = 0; q < Lanes; ++q) s[q] += e[q] * c[q];
+// The block's products for the Lanes columns from earlier, current and
+// sums, through every lag: the block's deviations are loaded once, and the
+// partners of lag l + 1 are mostly those of lag l, still in the nearest
+// cache, so that each lag fetches one new row of them.
+[[gnu::always_inline]] inline void AddBlockLanes(const double* earlier, const double* current, double* sums,
+                                                 std::size_t lags, std::size_t width) {
+  std::array<LaneGroup, SampleBlock> c;  // of sample k before the newest
+  for (std::size_t k = 0; k < SampleBlock; ++k) c[k] = Load(current + k * width);
+  for (std::size_t l = 0; l < lags; ++l) {
+    LaneGroup s = Load(sums + l * width);
+    // Unrolled whole, so that c stays in registers.
+#pragma GCC unroll 8
+    for (std::size_t k = SampleBlock; k-- > 0;) {
+      const LaneGroup e = Load(earlier + (k + l) * width);
+      for (std::size_t q = 0; q < Lanes; ++q) s[q] += e[q] * c[k][q];
+    }
+    std::copy_n(s.begin(), Lanes, sums + l * width);
   }
 }
 
@@ -341,21 +350,14 @@ constexpr std::size_t SampleBlock = 4;
 void AddBlockProducts(const double* earlier, const double* current, double* sums, std::size_t lags,
                       std::size_t width) {
   if (width > 1) {
-    for (std::size_t l = 0; l < lags; ++l) {
-      const double* const partners = earlier + l * width;
-      double* const row_sums = sums + l * width;
-      std::size_t a = 0;
-      for (; a + Lanes <= width; a += Lanes) {
-        LaneGroup s = Load(row_sums + a);
-        AddBlockTerms(s, partners + a, current + a, width);
-        std::copy_n(s.begin(), Lanes, row_sums + a);
+    std::size_t a = 0;
+    for (; a + Lanes <= width; a += Lanes) AddBlockLanes(earlier + a, current + a, sums + a, lags, width);
+    for (; a < width; ++a)
+      for (std::size_t l = 0; l < lags; ++l) {
+        double sum = sums[l * width + a];
+        for (std::size_t k = SampleBlock; k-- > 0;) sum += earlier[(k + l) * width + a] * current[k * width + a];
+        sums[l * width + a] = sum;
       }
-      for (; a < width; ++a) {
-        double sum = row_sums[a];
-        for (std::size_t k = SampleBlock; k-- > 0;) sum += partners[k * width + a] * current[k * width + a];
-        row_sums[a] = sum;
-      }
-    }
     return;
   }
   // One column: the lags are the row, sample k's partners begin k further on.
