@@ -285,7 +285,8 @@ double MixedCorrelations(int, int bin, TestRandom& random, std::vector<double>& 
   return 1.0 + 0.01 * x;
 }
 
-// Trends with a small ripple: every bin stays correlated up to lag n/2.
+// Trends with a small ripple: every bin stays correlated for hundreds of
+// lags (a linear trend's lag sums turn negative near lag 0.37 n).
 double Trends(int sample, int bin, TestRandom&, std::vector<double>&) {
   return (1.0 + 0.01 * bin) * sample + 0.5 * std::sin(0.7 * sample + bin);
 }
