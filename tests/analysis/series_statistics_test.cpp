@@ -116,7 +116,8 @@ struct ColumnsCase {
   int checked_every;  // columns compared with the definition
 };
 
-// Correlated up to lag n/2 with a ripple.
+// Correlated for hundreds of lags, with a ripple (a linear trend's lag sums
+// turn negative near lag 0.37 n).
 double Trend(int row, int column) { return (1.0 + 0.01 * column) * row + 0.5 * std::sin(0.7 * row + column); }
 
 // Alternating columns, which stop at lag 1, and one trend.
@@ -155,7 +156,8 @@ TEST_P(ColumnsOfRows, GiveTheDefinitionsStatisticsToTheBit) {
 }
 
 // The last pass of 500 trends takes its long lags from the second reader;
-// 1400 ... 1403 rows end the other passes after each place of a block. A
+// 1400 ... 1403 rows end the other passes after each place of a block, and
+// that last pass after none, one or two; 1405 rows end it after three. A
 // column left open alone takes all its lags in one pass among 500 columns,
 // and 20 (not a whole number of vector lanes) in its first among 5.
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnsOfRows,
@@ -163,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnsOfRows,
                                            ColumnsCase{"TrendsEndingAfterOneOfABlock", 1400, 500, Trend, 37},
                                            ColumnsCase{"TrendsEndingAfterTwoOfABlock", 1401, 500, Trend, 37},
                                            ColumnsCase{"TrendsEndingAfterThreeOfABlock", 1402, 500, Trend, 37},
+                                           ColumnsCase{"LastPassEndingAfterThreeOfABlock", 1405, 500, Trend, 37},
                                            ColumnsCase{"OneColumnLeftOpen", 1403, 500, OneTrend, 1},
                                            ColumnsCase{"OneOfFiveColumnsLeftOpen", 1001, 5, OneTrend, 1},
                                            ColumnsCase{"OneColumn", 1001, 1, Trend, 1}),
