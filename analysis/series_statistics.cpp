@@ -583,8 +583,15 @@ SeriesStatistics SampleStatistics(std::span<const double> series) {
   return ColumnStatistics(source, series.size(), sums.sums, 0, 1).front();
 }
 
+namespace {
+
+// A table's rows in memory, whose analysis shows its progress.
+SamplesInMemory WithProgress(const HeldRows& held) { return {held.first, held.stride, held.rows, true}; }
+
+}  // namespace
+
 ColumnSums SumColumns(const HeldRows& held, std::size_t columns, std::size_t max_rows) {
-  return SumColumns(SamplesInMemory{held.first, held.stride, held.rows, true}, columns, max_rows);
+  return SumColumns(WithProgress(held), columns, max_rows);
 }
 
 ColumnSums SumColumns(const char* path, std::size_t columns, std::size_t max_rows) {
@@ -593,7 +600,7 @@ ColumnSums SumColumns(const char* path, std::size_t columns, std::size_t max_row
 
 std::vector<SeriesStatistics> ColumnStatistics(const HeldRows& held, std::size_t rows, const std::vector<double>& sums,
                                                std::size_t first, std::size_t last) {
-  return ColumnStatistics(SamplesInMemory{held.first, held.stride, held.rows, true}, rows, sums, first, last);
+  return ColumnStatistics(WithProgress(held), rows, sums, first, last);
 }
 
 std::vector<SeriesStatistics> ColumnStatistics(const char* path, std::size_t rows, const std::vector<double>& sums,
